@@ -1,0 +1,134 @@
+#include "platform/app/Engine.h"
+
+#include "platform/app/Log.h"
+#include "platform/tween/TweenManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine(EngineSettings settings)
+    : settings_(settings), tweens_(std::make_unique<TweenManager>()), previous_(currentEngine) {
+    time_.fixedDeltaTime = settings.fixedDeltaTime;
+    time_.maximumDeltaTime = settings.maximumDeltaTime;
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    Shutdown();
+    currentEngine = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!currentEngine) throw std::logic_error("no engine is running");
+    return *currentEngine;
+}
+
+Engine* Engine::CurrentOrNull() { return currentEngine; }
+
+int Engine::AddStageHook(FrameStage stage, StageHook hook) {
+    hooks_.push_back({nextHookId_, stage, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Engine::RemoveStageHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunStage(FrameStage stage) {
+    // A hook may add or remove hooks while it runs, so each is copied before it is called.
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].stage != stage) continue;
+        StageHook run = hooks_[i].run;
+        run();
+    }
+}
+
+void Engine::RunFixedSteps() {
+    fixedAccumulator_ += time_.deltaTime;
+    const double step = time_.fixedDeltaTime;
+    int steps = 0;
+    // A small tolerance keeps a 1/50 s frame from missing its step to rounding.
+    while (fixedAccumulator_ + 1e-9 >= step && steps < settings_.maxFixedSteps) {
+        fixedAccumulator_ -= step;
+        ++steps;
+        time_.fixedTime += step;
+        time_.inFixedStep = true;
+        world_.RunFixedUpdate();
+        RunStage(FrameStage::PhysicsStep);
+        RunStage(FrameStage::Contacts);
+        time_.inFixedStep = false;
+    }
+    // Beyond the catch-up cap the game slows down instead of spiralling.
+    if (steps == settings_.maxFixedSteps) fixedAccumulator_ = std::min(fixedAccumulator_, step);
+}
+
+void Engine::RunFrame(float frameSeconds) {
+    if (shutDown_) return;
+    float clamped = std::clamp(frameSeconds, 0.0f, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = clamped;
+    time_.deltaTime = clamped * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += clamped;
+    ++time_.frameCount;
+
+    RunStage(FrameStage::Input);
+    RunFixedSteps();
+    world_.RunUpdate();
+    routines_.Tick(time_.time, time_.frameCount);
+    tweens_->Tick(time_.deltaTime);
+    RunStage(FrameStage::Animation);
+    RunStage(FrameStage::InverseKinematics);
+    world_.RunLateUpdate();
+    RunStage(FrameStage::Cameras);
+    RunStage(FrameStage::Render);
+    world_.FlushDestroyed();
+
+    if (quitRequested_) Shutdown();
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    world_.RunQuit();
+    world_.FlushDestroyed();
+    playing_ = false;
+    tweens_->KillAll();
+    routines_.Clear();
+    world_.DestroyAll();
+    routines_.Clear();
+    tweens_->KillAll();
+}
+
+void Application::Quit() { Engine::Current().RequestQuit(); }
+bool Application::isPlaying() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine && engine->isPlaying();
+}
+int Application::targetFrameRate() { return Engine::Current().targetFrameRate(); }
+void Application::SetTargetFrameRate(int framesPerSecond) { Engine::Current().SetTargetFrameRate(framesPerSecond); }
+
+float Time::deltaTime() {
+    const TimeState& t = Engine::Current().time();
+    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds) {
+    if (seconds > 0) Engine::Current().time().fixedDeltaTime = seconds;
+}
+float Time::timeScale() { return Engine::Current().time().timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Current().time().timeScale = std::max(scale, 0.0f); }
+double Time::time() {
+    const TimeState& t = Engine::Current().time();
+    return t.inFixedStep ? t.fixedTime : t.time;
+}
+double Time::unscaledTime() { return Engine::Current().time().unscaledTime; }
+uint64_t Time::frameCount() { return Engine::Current().time().frameCount; }
+
+}  // namespace platform

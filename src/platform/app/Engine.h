@@ -1,0 +1,102 @@
+#pragma once
+// The engine: the world, its time, timed routines and tweens, and the frame loop that drives them.
+//
+// One frame, in this order:
+//   1. input is polled and fingers are dispatched                      (FrameStage::Input)
+//   2. fixed steps of fixedDeltaTime, as many as the accumulated time asks for, at most maxFixedSteps:
+//      FixedUpdate, then the physics step, then contact callbacks       (PhysicsStep, Contacts)
+//   3. Update; then timed routines that are due; then tweens
+//   4. animation poses and root motion, then the IK pass               (Animation, InverseKinematics)
+//   5. LateUpdate
+//   6. cameras, then rendering with the interface last                 (Cameras, Render)
+//   7. deferred destruction
+// Engine services plug into the numbered stages with AddStageHook.
+
+#include "platform/app/Routines.h"
+#include "platform/app/Time.h"
+#include "platform/scene/World.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class TweenManager;
+
+enum class FrameStage { Input, PhysicsStep, Contacts, Animation, InverseKinematics, Cameras, Render, Count };
+
+struct EngineSettings {
+    float fixedDeltaTime = 0.02f;
+    int maxFixedSteps = 8;
+    float maximumDeltaTime = 0.1f;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    World& world() { return world_; }
+    Routines& routines() { return routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    TimeState& time() { return time_; }
+    const EngineSettings& settings() const { return settings_; }
+
+    using StageHook = std::function<void()>;
+    int AddStageHook(FrameStage stage, StageHook hook);
+    void RemoveStageHook(int id);
+
+    // Runs one frame that lasted `frameSeconds` of real time.
+    void RunFrame(float frameSeconds);
+
+    // The game keeps running until the end of the frame in which quit was asked for.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Quit callbacks on every live behaviour, then teardown of every object. Runs once.
+    void Shutdown();
+    bool isPlaying() const { return playing_; }
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+
+private:
+    void RunStage(FrameStage stage);
+    void RunFixedSteps();
+
+    struct Hook {
+        int id;
+        FrameStage stage;
+        StageHook run;
+    };
+
+    EngineSettings settings_;
+    TimeState time_;
+    World world_;
+    Routines routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    double fixedAccumulator_ = 0;
+    int targetFrameRate_ = -1;
+    bool quitRequested_ = false;
+    bool playing_ = true;
+    bool shutDown_ = false;
+    Engine* previous_ = nullptr;
+};
+
+// Quit, "is playing" and the target frame rate of the running engine.
+class Application {
+public:
+    static void Quit();
+    static bool isPlaying();
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+};
+
+}  // namespace platform

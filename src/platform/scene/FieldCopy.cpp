@@ -1,0 +1,111 @@
+#include "platform/scene/FieldCopy.h"
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Visits the source and remembers where each field lives.
+class FieldAddresses final : public FieldVisitor {
+public:
+    std::vector<void*> addresses;
+    std::vector<EnumSlot> enums;
+    std::vector<RefListSlot> lists;
+
+    void Field(const char*, bool& v) override { addresses.push_back(&v); }
+    void Field(const char*, int& v) override { addresses.push_back(&v); }
+    void Field(const char*, float& v) override { addresses.push_back(&v); }
+    void Field(const char*, std::string& v) override { addresses.push_back(&v); }
+    void Field(const char*, Vector2& v) override { addresses.push_back(&v); }
+    void Field(const char*, Vector3& v) override { addresses.push_back(&v); }
+    void Field(const char*, Quaternion& v) override { addresses.push_back(&v); }
+    void Field(const char*, Color& v) override { addresses.push_back(&v); }
+    void Field(const char*, std::vector<float>& v) override { addresses.push_back(&v); }
+    void Field(const char*, std::vector<std::string>& v) override { addresses.push_back(&v); }
+    void Field(const char*, EnumSlot v) override { enums.push_back(v); }
+    void Field(const char*, RefSlot v) override { addresses.push_back(v.handle); }
+    void Field(const char*, RefListSlot v) override { lists.push_back(v); }
+};
+
+// Visits the destination, a component of the same class, in the same order and assigns each field.
+class FieldAssigner final : public FieldVisitor {
+public:
+    explicit FieldAssigner(const FieldAddresses& source) : source_(source) {}
+
+    void Field(const char*, bool& v) override { Assign(v); }
+    void Field(const char*, int& v) override { Assign(v); }
+    void Field(const char*, float& v) override { Assign(v); }
+    void Field(const char*, std::string& v) override { Assign(v); }
+    void Field(const char*, Vector2& v) override { Assign(v); }
+    void Field(const char*, Vector3& v) override { Assign(v); }
+    void Field(const char*, Quaternion& v) override { Assign(v); }
+    void Field(const char*, Color& v) override { Assign(v); }
+    void Field(const char*, std::vector<float>& v) override { Assign(v); }
+    void Field(const char*, std::vector<std::string>& v) override { Assign(v); }
+    void Field(const char*, EnumSlot v) override {
+        const EnumSlot& from = source_.enums[enum_++];
+        v.set(v.field, from.get(from.field));
+    }
+    void Field(const char*, RefSlot v) override { Assign(*v.handle); }
+    void Field(const char*, RefListSlot v) override {
+        const RefListSlot& from = source_.lists[list_++];
+        size_t size = from.size(from.list);
+        v.resize(v.list, size);
+        for (size_t i = 0; i < size; ++i) v.at(v.list, i) = from.at(from.list, i);
+    }
+
+private:
+    template <class T>
+    void Assign(T& field) {
+        field = *static_cast<const T*>(source_.addresses[next_++]);
+    }
+
+    const FieldAddresses& source_;
+    size_t next_ = 0, enum_ = 0, list_ = 0;
+};
+
+class ReferenceRemapper final : public FieldVisitor {
+public:
+    explicit ReferenceRemapper(const std::unordered_map<Object*, Object*>& copies) : copies_(copies) {}
+
+    void Field(const char*, bool&) override {}
+    void Field(const char*, int&) override {}
+    void Field(const char*, float&) override {}
+    void Field(const char*, std::string&) override {}
+    void Field(const char*, Vector2&) override {}
+    void Field(const char*, Vector3&) override {}
+    void Field(const char*, Quaternion&) override {}
+    void Field(const char*, Color&) override {}
+    void Field(const char*, std::vector<float>&) override {}
+    void Field(const char*, std::vector<std::string>&) override {}
+    void Field(const char*, EnumSlot) override {}
+    void Field(const char*, RefSlot v) override { Remap(*v.handle); }
+    void Field(const char*, RefListSlot v) override {
+        for (size_t i = 0, n = v.size(v.list); i < n; ++i) Remap(v.at(v.list, i));
+    }
+
+private:
+    void Remap(Handle& handle) const {
+        auto copy = copies_.find(Object::Resolve(handle));
+        if (copy != copies_.end()) handle = copy->second->handle();
+    }
+
+    const std::unordered_map<Object*, Object*>& copies_;
+};
+
+}  // namespace
+
+void CopyFields(Component& source, Component& destination) {
+    FieldAddresses addresses;
+    source.VisitFields(addresses);
+    FieldAssigner assigner(addresses);
+    destination.VisitFields(assigner);
+}
+
+void RemapReferences(Component& component, const std::unordered_map<Object*, Object*>& copies) {
+    ReferenceRemapper remapper(copies);
+    component.VisitFields(remapper);
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+// Field reflection: every component lists its public fields once, in VisitFields, and the engine uses the
+// list to copy components on instantiation (remapping references into the copy) and to read templates.
+
+#include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace platform {
+
+// A reference field seen without its static type: the handle, and a test of whether an object fits.
+struct RefSlot {
+    Handle* handle;
+    bool (*accepts)(Object* candidate);
+};
+
+// A list field of references.
+struct RefListSlot {
+    void* list;
+    size_t (*size)(void* list);
+    void (*resize)(void* list, size_t size);
+    Handle& (*at)(void* list, size_t index);
+    bool (*accepts)(Object* candidate);
+};
+
+// An enumeration field, read and written as its integer value.
+struct EnumSlot {
+    void* field;
+    int (*get)(const void* field);
+    void (*set)(void* field, int value);
+};
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    virtual void Field(const char* name, bool& value) = 0;
+    virtual void Field(const char* name, int& value) = 0;
+    virtual void Field(const char* name, float& value) = 0;
+    virtual void Field(const char* name, std::string& value) = 0;
+    virtual void Field(const char* name, Vector2& value) = 0;
+    virtual void Field(const char* name, Vector3& value) = 0;
+    virtual void Field(const char* name, Quaternion& value) = 0;
+    virtual void Field(const char* name, Color& value) = 0;
+    virtual void Field(const char* name, std::vector<float>& value) = 0;
+    virtual void Field(const char* name, std::vector<std::string>& value) = 0;
+    virtual void Field(const char* name, EnumSlot value) = 0;
+    virtual void Field(const char* name, RefSlot value) = 0;
+    virtual void Field(const char* name, RefListSlot value) = 0;
+
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(const char* name, E& value) {
+        Field(name, EnumSlot{&value, [](const void* f) { return static_cast<int>(*static_cast<const E*>(f)); },
+                             [](void* f, int v) { *static_cast<E*>(f) = static_cast<E>(v); }});
+    }
+
+    template <class T>
+    void Field(const char* name, Ref<T>& value) {
+        Field(name, RefSlot{&value.handle(), &Accepts<T>});
+    }
+
+    template <class T>
+    void Field(const char* name, std::vector<Ref<T>>& value) {
+        using List = std::vector<Ref<T>>;
+        Field(name, RefListSlot{&value, [](void* l) { return static_cast<List*>(l)->size(); },
+                                [](void* l, size_t n) { static_cast<List*>(l)->resize(n); },
+                                [](void* l, size_t i) -> Handle& { return (*static_cast<List*>(l))[i].handle(); },
+                                &Accepts<T>});
+    }
+
+private:
+    template <class T>
+    static bool Accepts(Object* candidate) {
+        return dynamic_cast<T*>(candidate) != nullptr;
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/app/Log.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
+    auto transform = std::make_unique<Transform>();
+    transform_ = transform.get();
+    transform_->gameObject_ = this;
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
+
+GameObject* GameObject::Find(std::string_view name) { return World::Current().Find(name); }
+
+void GameObject::SetActive(bool active) {
+    if (!IsAlive()) {
+        Log::Warning("SetActive on the destroyed object '" + name_ + "' is ignored");
+        return;
+    }
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    World::Current().SetActive(*this, active);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    if (!IsAlive()) {
+        Log::Warning(std::string("cannot add ") + component->TypeName() + " to the destroyed object '" + name_ + "'");
+        return nullptr;
+    }
+    return World::Current().Attach(*this, std::move(component));
+}
+
+}  // namespace platform

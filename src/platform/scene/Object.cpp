@@ -1,0 +1,65 @@
+#include "platform/scene/Object.h"
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// The engine is single-threaded; the table lives for the whole process.
+struct SlotTable {
+    std::vector<Slot> slots = std::vector<Slot>(1);
+    std::vector<uint32_t> free;
+
+    Handle Acquire(Object* object) {
+        uint32_t index;
+        if (!free.empty()) {
+            index = free.back();
+            free.pop_back();
+        } else {
+            index = static_cast<uint32_t>(slots.size());
+            slots.emplace_back();
+        }
+        slots[index].object = object;
+        return {index, slots[index].generation};
+    }
+
+    void Release(Handle handle) {
+        Slot& slot = slots[handle.index];
+        if (slot.generation != handle.generation) return;
+        slot.object = nullptr;
+        ++slot.generation;
+        free.push_back(handle.index);
+    }
+};
+
+SlotTable& Table() {
+    static SlotTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() : handle_(Table().Acquire(this)) {}
+
+Object::~Object() { Retire(); }
+
+void Object::Retire() {
+    if (!alive_) return;
+    alive_ = false;
+    Table().Release(handle_);
+}
+
+Object* Object::Resolve(Handle handle) {
+    const SlotTable& table = Table();
+    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
+    const Slot& slot = table.slots[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// Base of every scene object and component, and the slot table behind weak handles. A handle is a slot
+// index and a generation: retiring an object bumps its slot's generation, so every handle to it reads as
+// null from then on, even before its memory is released.
+
+#include <cstdint>
+
+namespace platform {
+
+struct Handle {
+    uint32_t index = 0;  // slot 0 is never used, so a default handle is null
+    uint32_t generation = 0;
+    friend bool operator==(const Handle&, const Handle&) = default;
+};
+
+// Hide flags of an object; DontSave objects are never written to a scene or build and are not unloaded as
+// unused assets.
+enum class HideFlags : uint8_t {
+    None = 0,
+    HideInHierarchy = 1,
+    DontSaveInEditor = 2,
+    NotEditable = 4,
+    DontSaveInBuild = 8,
+    DontUnloadUnusedAsset = 16,
+    DontSave = DontSaveInEditor | DontSaveInBuild | DontUnloadUnusedAsset,
+    HideAndDontSave = HideInHierarchy | DontSave | NotEditable,
+};
+
+constexpr HideFlags operator|(HideFlags a, HideFlags b) {
+    return static_cast<HideFlags>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+constexpr bool HasFlag(HideFlags flags, HideFlags flag) {
+    return (static_cast<uint8_t>(flags) & static_cast<uint8_t>(flag)) == static_cast<uint8_t>(flag);
+}
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    Handle handle() const { return handle_; }
+    // False once destruction was asked for, deferred or not.
+    bool IsAlive() const { return alive_; }
+
+    HideFlags hideFlags() const { return hideFlags_; }
+    void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
+
+    // Looks up a live object by handle; null when it was destroyed or never existed.
+    static Object* Resolve(Handle handle);
+
+protected:
+    Object();
+    // Marks the object dead: handles to it read as null from now on.
+    void Retire();
+
+private:
+    friend class World;
+
+    Handle handle_;
+    bool alive_ = true;
+    bool queued_ = false;  // waiting in the world's destroy queue
+    HideFlags hideFlags_ = HideFlags::None;
+};
+
+}  // namespace platform
