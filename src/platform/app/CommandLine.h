@@ -1,0 +1,29 @@
+#pragma once
+// The command line of medevac: a table of options, each with its value check and its line of help.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<uint64_t> frames;  // none: run until the game quits
+    std::optional<uint64_t> seed;    // none: seeded from the clock
+    float frameTime = 1.0f / 60.0f;  // headless frame time in seconds
+    std::string tracePath;
+};
+
+struct ParsedCommandLine {
+    enum class Outcome { Run, ShowHelp, Error };
+    Outcome outcome = Outcome::Run;
+    LaunchOptions options;
+    std::string error;  // set for Outcome::Error, naming the option and what was wrong
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+std::string CommandLineHelp(const std::string& program);
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The trace of a run: one JSON line per log line and per call that leaves the process (preference writes,
+// analytics reports, haptic pulses), each stamped with the frame number and the game time.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace platform {
+
+class Trace {
+public:
+    using Value = std::variant<bool, int64_t, uint64_t, double, std::string>;
+    using Argument = std::pair<std::string_view, Value>;
+
+    // Starts writing to `path`, replacing the file; false with `error` set when it cannot be written.
+    static bool Open(const std::string& path, std::string& error);
+    static void Close();
+    static bool isOpen();
+
+    // Records a call that leaves the process, e.g. Call("preferences", "SetInt", {{"key", "GOLD"}, {"value", 5}}).
+    static void Call(std::string_view service, std::string_view call, std::initializer_list<Argument> arguments = {});
+    // Records an event of the run itself, such as its start with the seed.
+    static void Event(std::string_view name, std::initializer_list<Argument> arguments = {});
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ParseCommandLine;
+using Outcome = platform::ParsedCommandLine::Outcome;
+
+struct BadArguments {
+    std::vector<std::string> arguments;
+    std::string error;
+};
+
+class RefusedCommandLine : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(RefusedCommandLine, NamesTheOptionAndTheProblem) {
+    auto parsed = ParseCommandLine(GetParam().arguments);
+    EXPECT_EQ(parsed.outcome, Outcome::Error);
+    EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedCommandLine,
+    testing::Values(BadArguments{{"--bogus"}, "unknown option '--bogus'"},
+                    BadArguments{{"frames"}, "unknown option 'frames'"},
+                    BadArguments{{"--frames"}, "--frames needs a value (N)"},
+                    BadArguments{{"--frames", "-3"}, "--frames -3: expects a whole number of frames, 0 or more"},
+                    BadArguments{{"--frames", "12x"}, "--frames 12x: expects a whole number of frames, 0 or more"},
+                    BadArguments{{"--frames="}, "--frames : expects a whole number of frames, 0 or more"},
+                    BadArguments{{"--seed", "99999999999999999999"},
+                                 "--seed 99999999999999999999: expects a whole number from 0 to 18446744073709551615"},
+                    BadArguments{{"--frame-time", "0"}, "--frame-time 0: expects a number of seconds above 0 and at most 1"},
+                    BadArguments{{"--frame-time", "nan"},
+                                 "--frame-time nan: expects a number of seconds above 0 and at most 1"},
+                    BadArguments{{"--headless=yes"}, "--headless takes no value"},
+                    BadArguments{{"--trace", ""}, "--trace : expects a file name"}));
+
+TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
+    auto parsed = ParseCommandLine({"--headless", "--frames", "30", "--seed=18446744073709551615", "--frame-time=0.02",
+                                    "--trace", "run.jsonl"});
+    ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.error;
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.frames, 30u);
+    EXPECT_EQ(parsed.options.seed, UINT64_MAX);
+    EXPECT_FLOAT_EQ(parsed.options.frameTime, 0.02f);
+    EXPECT_EQ(parsed.options.tracePath, "run.jsonl");
+}
+
+TEST(CommandLine, DefaultsRunUntilQuitWithAClockSeed) {
+    auto parsed = ParseCommandLine({});
+    ASSERT_EQ(parsed.outcome, Outcome::Run);
+    EXPECT_FALSE(parsed.options.frames.has_value());
+    EXPECT_FALSE(parsed.options.seed.has_value());
+    EXPECT_FLOAT_EQ(parsed.options.frameTime, 1.0f / 60.0f);
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    EXPECT_EQ(ParseCommandLine({"--frames", "3", "--help"}).outcome, Outcome::ShowHelp);
+    std::string help = platform::CommandLineHelp("medevac");
+    for (const char* option : {"--headless", "--frames N", "--seed N", "--frame-time SECONDS", "--trace FILE", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace
