@@ -2,14 +2,33 @@
 // Runs every live tween once a frame, after the timed routines.
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
+class Tween;
+
 class TweenManager {
 public:
+    TweenManager() = default;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+    ~TweenManager();
+
+    // Runs `tween` from the next Tick on, unless a sequence takes it first.
+    void Add(std::shared_ptr<Tween> tween);
+    // Moves every live tween on by the frame's scaled time; tweens added meanwhile wait for the next Tick.
     void Tick(float deltaTime);
+    // Kills every tween without completing it.
     void KillAll();
-    size_t activeCount() const { return 0; }
+    // Live tweens that the manager runs itself (not those nested in a sequence), waiting ones included.
+    size_t activeCount() const;
+
+private:
+    std::vector<std::shared_ptr<Tween>> running_;
+    std::vector<std::shared_ptr<Tween>> added_;
+    bool ticking_ = false;
 };
 
 }  // namespace platform
