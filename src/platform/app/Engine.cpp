@@ -10,10 +10,11 @@ namespace platform {
 
 namespace {
 Engine* currentEngine = nullptr;
-}
+uint64_t runsStarted = 0;
+}  // namespace
 
 Engine::Engine(EngineSettings settings)
-    : settings_(settings), tweens_(std::make_unique<TweenManager>()), previous_(currentEngine) {
+    : settings_(settings), tweens_(std::make_unique<TweenManager>()), previous_(currentEngine), runId_(++runsStarted) {
     time_.fixedDeltaTime = settings.fixedDeltaTime;
     time_.maximumDeltaTime = settings.maximumDeltaTime;
     currentEngine = this;
@@ -31,22 +32,28 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return currentEngine; }
 
+uint64_t Engine::CurrentRunId() { return currentEngine ? currentEngine->runId_ : 0; }
+
 int Engine::AddStageHook(FrameStage stage, StageHook hook) {
     hooks_.push_back({nextHookId_, stage, std::move(hook)});
     return nextHookId_++;
 }
 
 void Engine::RemoveStageHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    // Only emptied here, and dropped after the stage: removing one while a stage walks the list must not
+    // shift the hooks after it past the walk.
+    for (Hook& h : hooks_)
+        if (h.id == id) h.run = nullptr;
 }
 
 void Engine::RunStage(FrameStage stage) {
     // A hook may add or remove hooks while it runs, so each is copied before it is called.
     for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].stage != stage) continue;
+        if (hooks_[i].stage != stage || !hooks_[i].run) continue;
         StageHook run = hooks_[i].run;
         run();
     }
+    std::erase_if(hooks_, [](const Hook& h) { return !h.run; });
 }
 
 void Engine::RunFixedSteps() {
@@ -77,6 +84,7 @@ void Engine::RunFrame(float frameSeconds) {
     time_.unscaledTime += clamped;
     ++time_.frameCount;
 
+    world_.SetInFrame(true);
     RunStage(FrameStage::Input);
     RunFixedSteps();
     world_.RunUpdate();
@@ -88,6 +96,7 @@ void Engine::RunFrame(float frameSeconds) {
     RunStage(FrameStage::Cameras);
     RunStage(FrameStage::Render);
     world_.FlushDestroyed();
+    world_.SetInFrame(false);
 
     if (quitRequested_) Shutdown();
 }

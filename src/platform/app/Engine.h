@@ -41,6 +41,9 @@ public:
 
     static Engine& Current();
     static Engine* CurrentOrNull();
+    // Tells one run of the engine from the next in the same process: 0 when no engine runs, otherwise a
+    // number no earlier engine had.
+    static uint64_t CurrentRunId();
 
     World& world() { return world_; }
     Routines& routines() { return routines_; }
@@ -88,6 +91,7 @@ private:
     bool playing_ = true;
     bool shutDown_ = false;
     Engine* previous_ = nullptr;
+    uint64_t runId_;
 };
 
 // Quit, "is playing" and the target frame rate of the running engine.

@@ -1,5 +1,7 @@
 #include "platform/app/Random.h"
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -66,8 +68,13 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(product >> 32));
 }
 
-float Random::value() { return static_cast<float>(static_cast<double>(NextBits()) / 4294967295.0); }
+float Random::FromBits(uint32_t bits, float min, float max) {
+    // lerp is exact at both ends, where min + (max - min) * t can miss max by a rounding step.
+    return std::lerp(min, max, static_cast<float>(static_cast<double>(bits) / 4294967295.0));
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::value() { return FromBits(NextBits()); }
+
+float Random::Range(float min, float max) { return FromBits(NextBits(), min, max); }
 
 }  // namespace platform

@@ -14,6 +14,8 @@ public:
     static float Range(float min, float max);
     // A float in [0, 1], both ends included.
     static float value();
+    // Where a draw of 32 random bits lands in [min, max]: all zeros on min, all ones on max.
+    static float FromBits(uint32_t bits, float min = 0, float max = 1);
     static uint32_t NextBits();
 };
 

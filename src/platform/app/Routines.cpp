@@ -44,14 +44,18 @@ void Routines::Clear() {
 }
 
 bool Routines::Resume(Running& running) {
-    running.handle.resume();
     auto& promise = running.handle.promise();
+    promise.resuming = true;
+    running.handle.resume();
+    promise.resuming = false;
     if (promise.failure) {
-        Behaviour* host = running.host.get();
-        World::Call(*host, "a routine", [&](Behaviour&) { std::rethrow_exception(promise.failure); });
+        if (Behaviour* host = running.host.get())
+            World::Call(*host, "a routine", [&](Behaviour&) { std::rethrow_exception(promise.failure); });
+        else
+            Log::Warning("a routine failed after its host was destroyed");
         return false;
     }
-    return !running.handle.done();
+    return !promise.stopped && !running.handle.done();
 }
 
 void Routines::Start(Behaviour& host, Routine routine) {
@@ -90,10 +94,14 @@ void Routines::Tick(double now, uint64_t frame) {
 
 void Routines::StopAll(const Behaviour& host) {
     for (Running& r : running_) {
-        if (r.handle && r.host.get() == &host) {
-            r.handle.destroy();
-            r.handle = {};
+        if (!r.handle || r.host.get() != &host) continue;
+        // A routine that stops its own host's routines is still running: it goes when it next suspends.
+        if (r.handle.promise().resuming) {
+            r.handle.promise().stopped = true;
+            continue;
         }
+        r.handle.destroy();
+        r.handle = {};
     }
 }
 

@@ -30,6 +30,8 @@ public:
         double wakeTime = 0;
         uint64_t suspendedInFrame = 0;
         std::exception_ptr failure;
+        bool resuming = false;  // running now, so it must not be destroyed
+        bool stopped = false;   // stopped while it was running; destroyed once it suspends
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -75,7 +77,7 @@ private:
         std::coroutine_handle<Routine::promise_type> handle;
     };
 
-    // Resumes once; false when the routine has finished (or failed, which is logged).
+    // Resumes once; false when the routine has finished, was stopped meanwhile or failed (which is logged).
     static bool Resume(Running& running);
 
     std::vector<Running> running_;

@@ -29,38 +29,42 @@ Quaternion Euler(const Vector3& degrees) {
 }
 
 Vector3 EulerAngles(const Quaternion& rotation) {
-    // Rotation matrix of Ry * Rx * Rz, read back; glm indexes [column][row].
+    // Rotation matrix of Ry * Rx * Rz, read back; glm indexes [column][row]. Its middle row is
+    // (cos x sin z, cos x cos z, -sin x), which gives the pitch and the roll.
     glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    float m12 = m[2][1], m02 = m[2][0], m22 = m[2][2], m10 = m[0][1], m11 = m[1][1];
-    float sinX = std::clamp(-m12, -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y, z;
-    if (std::abs(sinX) < 0.99999f) {
-        y = std::atan2(m02, m22);
-        z = std::atan2(m10, m11);
-    } else {
-        // Gimbal lock: yaw and roll share one axis, so put it all in the yaw.
-        float m00 = m[0][0], m01 = m[1][0];
-        y = sinX > 0 ? std::atan2(m01, m00) : std::atan2(-m01, m00);
-        z = 0;
-    }
+    float m10 = m[0][1], m11 = m[1][1], m12 = m[2][1];
+    float cosX = std::hypot(m10, m11);
+    float x = std::atan2(-m12, cosX);
+    // At gimbal lock yaw and roll share one axis, so it all goes in the yaw.
+    float z = cosX < 1e-6f ? 0.0f : std::atan2(m10, m11);
+    // The yaw comes from M * Rz(-z) = Ry * Rx, whose first column is (cos y, 0, -sin y). Solving it with the
+    // roll just found keeps the angles consistent near the lock, where the small entries are mostly noise.
+    float cosZ = std::cos(z), sinZ = std::sin(z);
+    float m00 = m[0][0], m01 = m[1][0], m20 = m[0][2], m21 = m[1][2];
+    float y = std::atan2(m21 * sinZ - m20 * cosZ, m00 * cosZ - m01 * sinZ);
     return {WrapDegrees360(x * Rad2Deg), WrapDegrees360(y * Rad2Deg), WrapDegrees360(z * Rad2Deg)};
 }
 
 Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
-    float fromLength = glm::length(from), toLength = glm::length(to);
-    if (fromLength < 1e-8f || toLength < 1e-8f) return Identity();
-    Vector3 f = from / fromLength, t = to / toLength;
-    float cosine = glm::dot(f, t);
-    if (cosine >= 1.0f - 1e-6f) return Identity();
-    if (cosine <= -1.0f + 1e-6f) {
-        Vector3 axis = glm::cross(Right, f);
-        if (glm::length(axis) < 1e-4f) axis = glm::cross(Up, f);
-        return glm::angleAxis(Pi, glm::normalize(axis));
+    // Worked in double: for nearly opposite directions the cross product is tiny, and in float its
+    // direction would be mostly rounding noise.
+    glm::dvec3 f(from), t(to);
+    double fromLength = glm::length(f), toLength = glm::length(t);
+    if (fromLength < 1e-8 || toLength < 1e-8) return Identity();
+    f /= fromLength;
+    t /= toLength;
+    glm::dvec3 axis = glm::cross(f, t);
+    double sine = glm::length(axis), cosine = glm::dot(f, t);
+    if (sine < 1e-12) {
+        if (cosine > 0) return Identity();
+        // Opposite: a half turn about an axis perpendicular to `from`.
+        glm::dvec3 perpendicular = glm::cross(glm::dvec3(Right), f);
+        if (glm::length(perpendicular) < 1e-4) perpendicular = glm::cross(glm::dvec3(Up), f);
+        perpendicular = glm::normalize(perpendicular);
+        return Quaternion(0, static_cast<float>(perpendicular.x), static_cast<float>(perpendicular.y),
+                          static_cast<float>(perpendicular.z));
     }
-    Vector3 axis = glm::cross(f, t);
-    float s = std::sqrt((1.0f + cosine) * 2.0f);
-    return glm::normalize(Quaternion(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
+    return Quaternion(glm::angleAxis(std::atan2(sine, cosine), axis / sine));
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
@@ -80,8 +84,10 @@ Vector3 RightOf(const Quaternion& rotation) { return rotation * Right; }
 Vector3 UpOf(const Quaternion& rotation) { return rotation * Up; }
 
 float Angle(const Quaternion& a, const Quaternion& b) {
-    float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return 2.0f * std::acos(d) * Rad2Deg;
+    // From the rotation between the two: acos of a dot product near 1 cannot resolve small angles in float.
+    Quaternion between = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    float sine = glm::length(Vector3(between.x, between.y, between.z));
+    return 2.0f * std::atan2(sine, std::abs(between.w)) * Rad2Deg;
 }
 
 float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }

@@ -26,7 +26,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, created, its object active in the hierarchy and not destroyed: the world delivers callbacks.
-    bool isActiveAndEnabled() const { return live_; }
+    bool isActiveAndEnabled() const { return live_ && IsAlive(); }
 
     template <class T>
     T* GetComponent() const;

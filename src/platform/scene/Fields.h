@@ -26,12 +26,31 @@ struct RefListSlot {
     bool (*accepts)(Object* candidate);
 };
 
-// An enumeration field, read and written as its integer value.
+// An enumeration field, read and written as its integer value; names[i] is the name of value i when the
+// enumeration declares its names with PLATFORM_ENUM_NAMES.
 struct EnumSlot {
     void* field;
     int (*get)(const void* field);
     void (*set)(void* field, int value);
+    const char* const* names = nullptr;
+    size_t nameCount = 0;
 };
+
+// The names of an enumeration whose values run 0, 1, 2, ...; none unless declared.
+template <class E>
+struct EnumNames {
+    static constexpr const char* const* names = nullptr;
+    static constexpr size_t count = 0;
+};
+
+// Declares the names of an enumeration, at global scope: PLATFORM_ENUM_NAMES(game::GameStatus, "NONE", ...)
+#define PLATFORM_ENUM_NAMES(Enum, ...)                                          \
+    template <>                                                                 \
+    struct platform::EnumNames<Enum> {                                          \
+        static constexpr const char* list[] = {__VA_ARGS__};                    \
+        static constexpr const char* const* names = list;                       \
+        static constexpr size_t count = sizeof(list) / sizeof(list[0]);         \
+    };
 
 class FieldVisitor {
 public:
@@ -55,7 +74,8 @@ public:
         requires std::is_enum_v<E>
     void Field(const char* name, E& value) {
         Field(name, EnumSlot{&value, [](const void* f) { return static_cast<int>(*static_cast<const E*>(f)); },
-                             [](void* f, int v) { *static_cast<E*>(f) = static_cast<E>(v); }});
+                             [](void* f, int v) { *static_cast<E*>(f) = static_cast<E>(v); }, EnumNames<E>::names,
+                             EnumNames<E>::count});
     }
 
     template <class T>

@@ -94,9 +94,10 @@ private:
     Component* Attach(std::unique_ptr<Component> component);
 
     // Visits this object and its descendants in depth-first child order until `visit` returns true.
+    // Destroyed objects waiting for the end of the frame are skipped.
     template <class Visit>
     bool WalkSubtree(bool includeInactive, Visit&& visit) const {
-        if (!includeInactive && !activeInHierarchy_) return false;
+        if (!IsAlive() || (!includeInactive && !activeInHierarchy_)) return false;
         if (visit(*this)) return true;
         for (Transform* child : transform_->children())
             if (child->gameObject()->WalkSubtree(includeInactive, visit)) return true;

@@ -166,18 +166,20 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldScale = lossyScale();
     Detach();
     AttachTo(parent, SIZE_MAX);
-    if (worldPositionStays) {
-        SetRotation(worldRotation);
-        SetPosition(worldPosition);
-        if (parent) {
-            Vector3 parentScale = parent->lossyScale();
-            auto safe = [](float s) { return std::abs(s) < 1e-12f ? 1.0f : s; };
-            SetLocalScale(worldScale / Vector3(safe(parentScale.x), safe(parentScale.y), safe(parentScale.z)));
-        } else {
-            SetLocalScale(worldScale);
-        }
-    }
+    if (worldPositionStays) SetWorldPlacement(worldPosition, worldRotation, worldScale);
     World::Current().OnHierarchyChanged(*gameObject());
+}
+
+void Transform::SetWorldPlacement(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+    SetRotation(rotation);
+    SetPosition(position);
+    if (parent_) {
+        Vector3 parentScale = parent_->lossyScale();
+        auto safe = [](float s) { return std::abs(s) < 1e-12f ? 1.0f : s; };
+        SetLocalScale(scale / Vector3(safe(parentScale.x), safe(parentScale.y), safe(parentScale.z)));
+    } else {
+        SetLocalScale(scale);
+    }
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
@@ -206,7 +208,8 @@ Transform* Transform::Find(std::string_view name) const {
         std::string_view step = name.substr(0, slash);
         Transform* next = nullptr;
         for (Transform* child : current->children_) {
-            if (child->name() == step) {
+            // Children destroyed earlier in the frame are already gone for lookups.
+            if (child->gameObject()->IsAlive() && child->name() == step) {
                 next = child;
                 break;
             }

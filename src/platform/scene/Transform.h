@@ -80,6 +80,8 @@ private:
 
     void MarkStale();
     void Refresh() const;
+    // Sets the local values that give this world placement under the current parent.
+    void SetWorldPlacement(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
     void AttachTo(Transform* parent, size_t siblingIndex);
     void Detach();
 

@@ -56,8 +56,7 @@ void World::UnloadScene(Scene& scene) {
         Log::Warning("the scene '" + scene.name() + "' cannot be unloaded");
         return;
     }
-    auto roots = scene.roots();
-    for (GameObject* root : roots) DestroyObjectNow(*root);
+    DestroyRootsNow(scene);
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
 }
 
@@ -286,11 +285,15 @@ void World::FlushDestroyed() {
     CompactIfIdle();
 }
 
+void World::DestroyRootsNow(Scene& scene) {
+    // Every root is retired before any callback runs, so no callback can destroy one under this walk.
+    auto roots = scene.roots();
+    for (GameObject* root : roots) RetireSubtree(*root);
+    for (GameObject* root : roots) DestroyObjectNow(*root);
+}
+
 void World::DestroyAll() {
-    for (auto& scene : scenes_) {
-        auto roots = scene->roots();
-        for (GameObject* root : roots) DestroyObjectNow(*root);
-    }
+    for (auto& scene : scenes_) DestroyRootsNow(*scene);
     FlushDestroyed();
 }
 
@@ -309,8 +312,12 @@ void World::MoveToScene(GameObject& root, Scene& scene) {
 }
 
 bool World::LoadScene(const std::string& name) {
-    auto roots = activeScene().roots();
-    for (GameObject* root : roots) DestroyObjectNow(*root);
+    if (inFrame_ || callDepth_ > 0) {
+        auto roots = activeScene().roots();
+        for (GameObject* root : roots) Destroy(root);
+    } else {
+        DestroyRootsNow(activeScene());
+    }
     activeScene().name_ = name;
     if (!sceneLoader_) {
         Log::Warning("no scene loader is set; the scene '" + name + "' stays empty");
@@ -366,22 +373,13 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
     for (auto& [source, duplicate] : pairs)
         if (auto* component = dynamic_cast<Component*>(duplicate)) RemapReferences(*component, copies);
 
+    // Under a parent the copy keeps its local placement unless asked otherwise; at the root it takes the
+    // original's place in the world.
     Transform& t = *copy->transform_;
+    t.AttachTo(parent, SIZE_MAX);
     if (!parent || worldPositionStays) {
-        t.localPosition_ = original->transform_->position();
-        t.localRotation_ = original->transform_->rotation();
-        t.localScale_ = original->transform_->lossyScale();
-    }
-    if (parent) {
-        t.AttachTo(parent, SIZE_MAX);
-        if (worldPositionStays) {
-            Vector3 position = t.localPosition_;
-            Quaternion rotation = t.localRotation_;
-            t.SetRotation(rotation);
-            t.SetPosition(position);
-        }
-    } else {
-        scene.roots_.push_back(copy);
+        const Transform& from = *original->transform_;
+        t.SetWorldPlacement(from.position(), from.rotation(), from.lossyScale());
     }
     OnHierarchyChanged(*copy);
     return copy;
@@ -457,7 +455,7 @@ GameObject* World::Find(std::string_view name) const {
                     return true;
                 });
             }
-            if (found && found->activeInHierarchy()) return found;
+            if (found && found->IsAlive() && found->activeInHierarchy()) return found;
         }
     }
     return nullptr;

@@ -44,7 +44,8 @@ public:
     GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 
     // Destroys every object of the active scene except the surviving ones and builds the named scene with
-    // the loader, when one is set.
+    // the loader, when one is set. During a frame or a callback, where the caller may be one of the objects
+    // that go, the old objects go the deferred way: gone at once, torn down at the end of the frame.
     using SceneLoader = std::function<bool(const std::string& name, World& world, Scene& scene)>;
     void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
     bool LoadScene(const std::string& name);
@@ -67,7 +68,8 @@ public:
         return nullptr;
     }
 
-    // Frame phases, called by the engine's frame loop in its order.
+    // Frame phases, called by the engine's frame loop in its order, between SetInFrame(true) and (false).
+    void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
@@ -80,6 +82,10 @@ public:
     // Calls one behaviour callback; an exception is logged with the object's name and swallowed.
     template <class C, class F>
     static void Call(C& component, const char* callback, F&& invoke) {
+        struct Depth {
+            Depth() { ++callDepth_; }
+            ~Depth() { --callDepth_; }
+        } depth;
         try {
             invoke(component);
         } catch (...) {
@@ -123,6 +129,7 @@ private:
     void Unqueue(Object& target);
     void DestroyComponentNow(Component& component);
     void DestroyObjectNow(GameObject& target);
+    void DestroyRootsNow(Scene& scene);
     void Release(GameObject& target);
     void MoveToScene(GameObject& root, Scene& scene);
     void EndWalk();
@@ -136,8 +143,10 @@ private:
     std::vector<Behaviour*> live_;
     size_t holes_ = 0;
     int walkDepth_ = 0;
+    bool inFrame_ = false;
     std::vector<Object*> destroyQueue_;
     SceneLoader sceneLoader_;
+    static inline int callDepth_ = 0;  // callbacks running now, nested
 };
 
 // Shorthands on the current world.

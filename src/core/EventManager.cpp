@@ -1,0 +1,63 @@
+#include "core/EventManager.h"
+
+#include "platform/app/Log.h"
+
+#include <algorithm>
+
+namespace game {
+
+struct EventManager::CallBack::FunctionBinding final : Binding {
+    using Function = void (*)(const EventArgs&);
+
+    explicit FunctionBinding(Function boundFunction) : function(boundFunction) {}
+
+    void Invoke(const EventArgs& args) const override { function(args); }
+
+    bool Equals(const Binding& other) const override {
+        auto* same = dynamic_cast<const FunctionBinding*>(&other);
+        return same && same->function == function;
+    }
+
+    Function function;
+};
+
+EventManager::CallBack EventManager::CallBack::Bind(void (*function)(const EventArgs&)) {
+    return CallBack(std::make_shared<const FunctionBinding>(function));
+}
+
+void EventManager::On(CTEventType type, CallBack listher) {
+    auto [entry, added] = dicHandler.try_emplace(type);
+    if (added) entry->second = std::make_shared<ListenerList>();
+    entry->second->push_back(std::move(listher));
+}
+
+void EventManager::Off(CTEventType type, const CallBack& listener) {
+    auto entry = dicHandler.find(type);
+    if (entry == dicHandler.end()) return;
+    ListenerList& listeners = *entry->second;
+    if (auto found = std::find(listeners.begin(), listeners.end(), listener); found != listeners.end())
+        listeners.erase(found);
+}
+
+void EventManager::Off(CTEventType type) { dicHandler.erase(type); }
+
+void EventManager::ClearAll() {
+    platform::Log::Info("clear all listenter");
+    dicHandler.clear();
+}
+
+void EventManager::Emit(CTEventType type, const EventArgs& args) {
+    auto entry = dicHandler.find(type);
+    if (entry == dicHandler.end()) {
+        platform::Log::Info("Did not add " + ToString(type) + " in EventManager!");
+        return;
+    }
+    // Held here: a listener may remove the entry, the list or even this component while it runs.
+    std::shared_ptr<const ListenerList> listeners = entry->second;
+    for (size_t i = 0; i < listeners->size(); ++i) {
+        CallBack listener = (*listeners)[i];  // a copy: registering during the call may move the list
+        listener(args);
+    }
+}
+
+}  // namespace game
