@@ -53,7 +53,9 @@ TEST(FixedSteps, SixtyHertzFramesGiveFiftyStepsASecond) {
 }
 
 TEST(FixedSteps, ALongFrameCatchesUpAtMostEightSteps) {
-    Engine engine(EngineSettings{.fixedDeltaTime = 0.005f});
+    EngineSettings settings;
+    settings.fixedDeltaTime = 0.005f;
+    Engine engine(settings);
     StepCounter* counter = AddCounter();
     engine.RunFrame(0.1f);  // would need 20 steps
     EXPECT_EQ(8, counter->totalSteps);
