@@ -1,15 +1,21 @@
-// medevac: parses the command line, starts the engine and runs frames until the game quits.
+// medevac: parses the command line, finds the assets and the data folder, starts the engine on the first
+// scene and runs frames until the game quits.
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
+#include "platform/assets/AssetCheck.h"
+#include "platform/device/DesktopDevice.h"
+
+#include <SDL.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,8 +29,50 @@ uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-int RunHeadless(const platform::LaunchOptions& options) {
-    platform::Engine engine;
+// The asset folder given on the command line, or the one the build puts beside the program.
+std::filesystem::path AssetFolder(const platform::LaunchOptions& options) {
+    if (!options.assetRoot.empty()) return options.assetRoot;
+    std::filesystem::path beside = "assets";
+    if (char* base = SDL_GetBasePath()) {
+        beside = std::filesystem::path(base) / "assets";
+        SDL_free(base);
+    }
+    return beside;
+}
+
+void PrintFaults(const platform::AssetErrors& errors) {
+    for (const platform::AssetError& error : errors) std::fprintf(stderr, "%s\n", error.ToString().c_str());
+}
+
+int RunAssetCheck(const platform::AssetRoot& root) {
+    platform::Log::SetEchoToStandardError(false);
+    platform::AssetErrors errors = platform::CheckAssets(root);
+    platform::Log::SetEchoToStandardError(true);
+    PrintFaults(errors);
+    if (errors.empty()) {
+        std::printf("assets in %s: no faults\n", root.path().string().c_str());
+        return 0;
+    }
+    std::printf("assets in %s: %zu fault%s\n", root.path().string().c_str(), errors.size(),
+                errors.size() == 1 ? "" : "s");
+    return 1;
+}
+
+int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root, platform::ProjectSettings project) {
+    platform::DesktopDevice desktop(options.dataDirectory);
+    platform::ScopedDevice device(desktop.services());
+
+    platform::EngineSettings settings;
+    settings.fixedDeltaTime = project.fixedTimestep;
+    settings.project = std::move(project);
+    settings.assetRoot = root;
+    platform::Engine engine(settings);
+    std::string scene = options.scene.empty() ? engine.projectSettings().firstScene : options.scene;
+    if (!engine.world().LoadScene(scene)) {
+        std::fprintf(stderr, "medevac: the scene '%s' does not load\n", scene.c_str());
+        return 1;
+    }
+
     uint64_t frame = 0;
     while (!engine.quitRequested() && (!options.frames || frame < *options.frames)) {
         if (interrupted) engine.RequestQuit();
@@ -55,6 +103,22 @@ int main(int argc, char** argv) {
     }
     const platform::LaunchOptions& options = parsed.options;
 
+    std::filesystem::path assets = AssetFolder(options);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
+        std::fprintf(stderr, "medevac: --assets: no asset folder at '%s'\n", assets.string().c_str());
+        return 2;
+    }
+    platform::AssetRoot root(assets);
+    if (options.checkAssets) return RunAssetCheck(root);
+
+    platform::AssetErrors faults;
+    std::optional<platform::ProjectSettings> project = platform::LoadProjectSettings(root, faults);
+    if (!project) {
+        PrintFaults(faults);
+        return 1;
+    }
+
     if (!options.tracePath.empty()) {
         std::string error;
         if (!platform::Trace::Open(options.tracePath, error)) {
@@ -69,7 +133,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     if (!options.headless) platform::Log::Info("this build has no window yet; running headless");
-    int status = RunHeadless(options);
+    int status = Run(options, root, std::move(*project));
     platform::Trace::Close();
     return status;
 }

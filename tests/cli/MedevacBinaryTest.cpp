@@ -29,15 +29,27 @@ RunResult RunMedevac(const std::string& arguments) {
 
 class TempDir {
 public:
-    TempDir() : path_(std::filesystem::temp_directory_path() / ("medevac-cli-" + std::to_string(::getpid()))) {
+    TempDir() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("medevac-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() { std::filesystem::remove_all(path_); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    void Write(const std::string& relative, const std::string& content) const {
+        std::filesystem::create_directories((path_ / relative).parent_path());
+        std::ofstream(path_ / relative) << content;
+    }
 
 private:
     std::filesystem::path path_;
 };
+
+// The shipped assets, and saves kept out of the user's data folder.
+std::string Sandboxed(const TempDir& dir) {
+    return std::string(" --assets ") + MEDEVAC_SOURCE_DIR + "/assets --data-dir " + (dir / "data").string() + " ";
+}
 
 TEST(MedevacBinary, RefusesBadOptionsWithExitCode2) {
     for (const char* arguments : {"--nope", "--frames", "--frames ten", "--seed -1"}) {
@@ -57,7 +69,7 @@ TEST(MedevacBinary, HelpExitsCleanly) {
 TEST(MedevacBinary, HeadlessRunStopsAfterTheFramesAndWritesItsTrace) {
     TempDir dir;
     auto trace = dir / "run.jsonl";
-    RunResult result = RunMedevac("--headless --frames 90 --seed 42 --trace " + trace.string());
+    RunResult result = RunMedevac("--headless --frames 90 --seed 42 --trace " + trace.string() + Sandboxed(dir));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("ran 90 frames, 1.50 s of game time"), std::string::npos) << result.output;
 
@@ -72,9 +84,38 @@ TEST(MedevacBinary, HeadlessRunStopsAfterTheFramesAndWritesItsTrace) {
 }
 
 TEST(MedevacBinary, UnwritableTraceIsRefusedWithItsPath) {
-    RunResult result = RunMedevac("--headless --frames 1 --trace /nonexistent-dir/run.jsonl");
+    TempDir dir;
+    RunResult result = RunMedevac("--headless --frames 1 --trace /nonexistent-dir/run.jsonl" + Sandboxed(dir));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find("/nonexistent-dir/run.jsonl"), std::string::npos) << result.output;
+}
+
+TEST(MedevacBinary, AMissingAssetFolderOrSceneIsNamed) {
+    TempDir dir;
+    RunResult noFolder = RunMedevac("--headless --frames 1 --assets " + (dir / "nowhere").string());
+    EXPECT_EQ(noFolder.exitCode, 2);
+    EXPECT_NE(noFolder.output.find((dir / "nowhere").string()), std::string::npos) << noFolder.output;
+
+    RunResult noScene = RunMedevac("--headless --frames 1 --scene Nowhere" + Sandboxed(dir));
+    EXPECT_EQ(noScene.exitCode, 1);
+    EXPECT_NE(noScene.output.find("Scenes/Nowhere.json"), std::string::npos) << noScene.output;
+}
+
+TEST(MedevacBinary, CheckAssetsListsTheFaultsAndFailsOnAny) {
+    TempDir dir;
+    dir.Write("bad/ProjectSettings.json", "{}");
+    dir.Write("bad/Resources/Maps/level3.json", R"({"components": [{"type": "NoSuchComponent"}]})");
+    dir.Write("bad/Scenes/Main.json", R"({"objects": [{"name": "A", "tag": "Nope"}]})");
+    RunResult bad = RunMedevac("--check-assets --assets " + (dir / "bad").string());
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.output.find("Resources/Maps/level3.json: /components/0/type: unknown component type 'NoSuchComponent'"),
+              std::string::npos)
+        << bad.output;
+    EXPECT_NE(bad.output.find("Scenes/Main.json: /objects/0/tag: unknown tag 'Nope'"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("2 faults"), std::string::npos) << bad.output;
+
+    RunResult good = RunMedevac(std::string("--check-assets --assets ") + MEDEVAC_SOURCE_DIR + "/assets");
+    EXPECT_EQ(good.exitCode, 0) << good.output;
 }
 
 }  // namespace

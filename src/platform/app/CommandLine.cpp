@@ -32,6 +32,12 @@ std::optional<double> ParseNumber(std::string_view text) {
     return value;
 }
 
+std::optional<std::string> SetText(std::string_view value, std::string& field, const char* problem) {
+    if (value.empty()) return problem;
+    field = std::string(value);
+    return std::nullopt;
+}
+
 const std::vector<OptionSpec>& Options() {
     static const std::vector<OptionSpec> options = {
         {"--headless", nullptr, "run without a window or GL, at a fixed frame time",
@@ -61,9 +67,16 @@ const std::vector<OptionSpec>& Options() {
              return std::nullopt;
          }},
         {"--trace", "FILE", "write one JSON line per log line and per call that leaves the process",
-         [](std::string_view v, LaunchOptions& o) -> std::optional<std::string> {
-             if (v.empty()) return "expects a file name";
-             o.tracePath = std::string(v);
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.tracePath, "expects a file name"); }},
+        {"--scene", "NAME", "start the scene assets/Scenes/NAME.json instead of the first one",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.scene, "expects a scene name"); }},
+        {"--assets", "DIR", "play from another asset folder (default: the assets beside the program)",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.assetRoot, "expects a folder"); }},
+        {"--data-dir", "DIR", "keep the saves and the analytics file in DIR (default: the user's data folder)",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.dataDirectory, "expects a folder"); }},
+        {"--check-assets", nullptr, "load and instantiate every template and scene, list every fault, exit 1 on any",
+         [](std::string_view, LaunchOptions& o) -> std::optional<std::string> {
+             o.checkAssets = true;
              return std::nullopt;
          }},
     };

@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include "platform/app/Log.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
@@ -14,10 +15,20 @@ uint64_t runsStarted = 0;
 }  // namespace
 
 Engine::Engine(EngineSettings settings)
-    : settings_(settings), tweens_(std::make_unique<TweenManager>()), previous_(currentEngine), runId_(++runsStarted) {
+    : settings_(settings),
+      assets_(std::make_unique<AssetDatabase>(world_, settings_.assetRoot, settings_.project)),
+      tweens_(std::make_unique<TweenManager>()),
+      previous_(currentEngine),
+      runId_(++runsStarted) {
     time_.fixedDeltaTime = settings.fixedDeltaTime;
     time_.maximumDeltaTime = settings.maximumDeltaTime;
     currentEngine = this;
+    world_.SetSceneLoader([this](const std::string& name, World&, Scene& scene) {
+        AssetErrors errors;
+        bool loaded = assets_->LoadScene(name, scene, errors);
+        for (const AssetError& error : errors) Log::Warning(error.ToString());
+        return loaded;
+    });
 }
 
 Engine::~Engine() {

@@ -14,6 +14,8 @@
 
 #include "platform/app/Routines.h"
 #include "platform/app/Time.h"
+#include "platform/assets/AssetPath.h"
+#include "platform/assets/ProjectSettings.h"
 #include "platform/scene/World.h"
 
 #include <functional>
@@ -22,6 +24,7 @@
 
 namespace platform {
 
+class AssetDatabase;
 class TweenManager;
 
 enum class FrameStage { Input, PhysicsStep, Contacts, Animation, InverseKinematics, Cameras, Render, Count };
@@ -30,6 +33,8 @@ struct EngineSettings {
     float fixedDeltaTime = 0.02f;
     int maxFixedSteps = 8;
     float maximumDeltaTime = 0.1f;
+    ProjectSettings project;
+    std::optional<AssetRoot> assetRoot;  // none: no assets load
 };
 
 class Engine {
@@ -48,6 +53,8 @@ public:
     World& world() { return world_; }
     Routines& routines() { return routines_; }
     TweenManager& tweens() { return *tweens_; }
+    AssetDatabase& assets() { return *assets_; }
+    const ProjectSettings& projectSettings() const { return settings_.project; }
     TimeState& time() { return time_; }
     const EngineSettings& settings() const { return settings_; }
 
@@ -81,6 +88,7 @@ private:
     EngineSettings settings_;
     TimeState time_;
     World world_;
+    std::unique_ptr<AssetDatabase> assets_;
     Routines routines_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<Hook> hooks_;

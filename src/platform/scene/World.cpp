@@ -122,9 +122,11 @@ void World::StopLive(Component& c) {
     Call(c, "OnDisable", [](Component& self) { self.OnDisable(); });
 }
 
-void World::RefreshSubtree(GameObject& root) {
+void World::RefreshSubtree(GameObject& root) { RefreshTrees({&root}); }
+
+void World::RefreshTrees(const std::vector<GameObject*>& roots) {
     std::vector<Handle> handles;
-    CollectComponents(root, handles);
+    for (GameObject* root : roots) CollectComponents(*root, handles);
     for (Handle h : handles)
         if (auto* c = static_cast<Component*>(Object::Resolve(h))) Refresh(*c, true, false);
     for (Handle h : handles)
@@ -356,6 +358,12 @@ GameObject* World::CopyTree(const GameObject& original, Scene& scene,
     return copy;
 }
 
+void World::RemapInto(const std::vector<std::pair<Object*, Object*>>& pairs) {
+    std::unordered_map<Object*, Object*> copies(pairs.begin(), pairs.end());
+    for (auto& [source, duplicate] : pairs)
+        if (auto* component = dynamic_cast<Component*>(duplicate)) RemapReferences(*component, copies);
+}
+
 GameObject* World::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     if (!original || !original->IsAlive()) {
         Log::Warning("Instantiate was given a missing or destroyed object");
@@ -369,9 +377,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
     std::vector<std::pair<Object*, Object*>> pairs;
     GameObject* copy = CopyTree(*original, scene, pairs);
     copy->name_ += "(Clone)";
-    std::unordered_map<Object*, Object*> copies(pairs.begin(), pairs.end());
-    for (auto& [source, duplicate] : pairs)
-        if (auto* component = dynamic_cast<Component*>(duplicate)) RemapReferences(*component, copies);
+    RemapInto(pairs);
 
     // Under a parent the copy keeps its local placement unless asked otherwise; at the root it takes the
     // original's place in the world.
@@ -383,6 +389,21 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
     }
     OnHierarchyChanged(*copy);
     return copy;
+}
+
+std::vector<GameObject*> World::InstantiateScene(const std::vector<GameObject*>& roots, Scene& scene) {
+    std::vector<std::pair<Object*, Object*>> pairs;
+    std::vector<GameObject*> copies;
+    for (GameObject* root : roots) {
+        if (!root || !root->IsAlive()) continue;
+        GameObject* copy = CopyTree(*root, scene, pairs);
+        copy->transform_->AttachTo(nullptr, SIZE_MAX);
+        copies.push_back(copy);
+    }
+    RemapInto(pairs);
+    for (GameObject* copy : copies) RecomputeActive(*copy);
+    RefreshTrees(copies);
+    return copies;
 }
 
 // ---- frame phases ----

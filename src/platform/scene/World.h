@@ -42,6 +42,9 @@ public:
     // Copies a tree of objects with all their components and fields; references inside the tree point into
     // the copy. The creation steps of the copy run after the whole copy is built.
     GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+    // Copies the roots of a scene into `scene`, names and placements unchanged, references between the
+    // roots pointing into the copies. Every object of every copy exists before the first creation step runs.
+    std::vector<GameObject*> InstantiateScene(const std::vector<GameObject*>& roots, Scene& scene);
 
     // Destroys every object of the active scene except the surviving ones and builds the named scene with
     // the loader, when one is set. During a frame or a callback, where the caller may be one of the objects
@@ -118,6 +121,7 @@ private:
     // Brings the lifecycle of the components under `root` up to date: creation steps first, then enables
     // and disables, top-down.
     void RefreshSubtree(GameObject& root);
+    void RefreshTrees(const std::vector<GameObject*>& roots);
     void Refresh(Component& component, bool allowCreate, bool allowEnableChange);
     void GoLive(Component& component);
     void StopLive(Component& component);
@@ -136,6 +140,7 @@ private:
     void CompactIfIdle();
 
     GameObject* NewObject(std::string name, Scene& scene);
+    void RemapInto(const std::vector<std::pair<Object*, Object*>>& pairs);
     GameObject* CopyTree(const GameObject& original, Scene& scene, std::vector<std::pair<Object*, Object*>>& copies);
 
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <ctime>
 #include <iomanip>
-#include <regex>
 #include <sstream>
 
 namespace platform {
@@ -26,12 +25,16 @@ std::vector<nlohmann::json> JsonLines(const std::filesystem::path& path) {
 
 // Seconds since the epoch of "2024-05-01T09:30:12.345Z", or -1 when it is not in that form.
 double ParseUtc(const std::string& text) {
-    static const std::regex form(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.(\d{3})Z)");
-    std::smatch match;
-    if (!std::regex_match(text, match, form)) return -1;
+    // Digits where the form has '9', the separators as written.
+    const std::string form = "9999-99-99T99:99:99.999Z";
+    if (text.size() != form.size()) return -1;
+    for (size_t i = 0; i < form.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (form[i] == '9' ? !digit : text[i] != form[i]) return -1;
+    }
     std::tm utc{};
     std::istringstream(text) >> std::get_time(&utc, "%Y-%m-%dT%H:%M:%S");
-    return static_cast<double>(timegm(&utc)) + std::stoi(match[1]) / 1000.0;
+    return static_cast<double>(timegm(&utc)) + std::stoi(text.substr(20, 3)) / 1000.0;
 }
 
 double Now() {

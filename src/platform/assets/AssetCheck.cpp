@@ -1,0 +1,67 @@
+#include "platform/assets/AssetCheck.h"
+
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every JSON file below `folder`, as paths relative to it without the extension, in a stable order.
+std::vector<std::string> JsonFilesBelow(const fs::path& folder) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return paths;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        fs::path relative = fs::relative(it->path(), folder);
+        paths.push_back(relative.replace_extension().generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Warnings written while a template or scene comes alive count as its faults.
+void AddWarnings(const LogCapture& capture, const std::string& file, AssetErrors& errors) {
+    for (const LogLine& line : capture.lines())
+        if (line.level == LogLevel::Warning) errors.push_back({file, "", "while instantiating: " + line.text});
+}
+
+}  // namespace
+
+AssetErrors CheckAssets(const AssetRoot& root) {
+    AssetErrors errors;
+    std::optional<ProjectSettings> settings = LoadProjectSettings(root, errors);
+    EngineSettings engineSettings;
+    engineSettings.project = settings.value_or(ProjectSettings{});
+    engineSettings.assetRoot = root;
+
+    for (const std::string& path : JsonFilesBelow(root.path() / "Resources")) {
+        Engine engine(engineSettings);
+        Object* loaded = engine.assets().Load(path, errors);
+        auto* templateRoot = dynamic_cast<GameObject*>(loaded);
+        if (!templateRoot) continue;
+        LogCapture capture;
+        engine.world().Instantiate(templateRoot);
+        engine.RunFrame(engineSettings.fixedDeltaTime);
+        AddWarnings(capture, "Resources/" + path + ".json", errors);
+    }
+    for (const std::string& name : JsonFilesBelow(root.path() / "Scenes")) {
+        Engine engine(engineSettings);
+        LogCapture capture;
+        engine.assets().LoadScene(name, engine.world().activeScene(), errors);
+        engine.RunFrame(engineSettings.fixedDeltaTime);
+        AddWarnings(capture, "Scenes/" + name + ".json", errors);
+    }
+    return errors;
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+// The asset check behind `medevac --check-assets`: loads every template and scene below the asset root,
+// instantiates each into a throwaway engine, and lists every fault found on the way.
+
+#include "platform/assets/AssetError.h"
+#include "platform/assets/AssetPath.h"
+
+namespace platform {
+
+AssetErrors CheckAssets(const AssetRoot& root);
+
+}  // namespace platform

@@ -1,0 +1,229 @@
+#include "platform/assets/AssetDatabase.h"
+
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/assets/TemplateLoader.h"
+#include "platform/scene/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+std::map<std::string, AssetDatabase::KindLoader, std::less<>>& KindLoaders() {
+    static std::map<std::string, AssetDatabase::KindLoader, std::less<>> loaders;
+    return loaders;
+}
+
+// Collects the targets of every reference field.
+class ReferenceCollector final : public FieldVisitor {
+public:
+    std::set<Object*> targets;
+
+    void Field(const char*, bool&) override {}
+    void Field(const char*, int&) override {}
+    void Field(const char*, float&) override {}
+    void Field(const char*, std::string&) override {}
+    void Field(const char*, Vector2&) override {}
+    void Field(const char*, Vector3&) override {}
+    void Field(const char*, Quaternion&) override {}
+    void Field(const char*, Color&) override {}
+    void Field(const char*, std::vector<float>&) override {}
+    void Field(const char*, std::vector<std::string>&) override {}
+    void Field(const char*, EnumSlot) override {}
+    void Field(const char*, RefSlot slot) override { Add(*slot.handle); }
+    void Field(const char*, RefListSlot slot) override {
+        for (size_t i = 0, n = slot.size(slot.list); i < n; ++i) Add(slot.at(slot.list, i));
+    }
+
+    void VisitTree(GameObject& root) {
+        for (const auto& component : root.components()) component->VisitFields(*this);
+        for (Transform* child : root.transform()->children()) VisitTree(*child->gameObject());
+    }
+
+private:
+    void Add(Handle handle) {
+        if (Object* target = Object::Resolve(handle)) targets.insert(target);
+    }
+};
+
+std::string LastStep(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+void AssetDatabase::RegisterKind(std::string kind, KindLoader loader) { KindLoaders()[std::move(kind)] = std::move(loader); }
+
+const AssetDatabase::KindLoader* AssetDatabase::FindKind(std::string_view kind) {
+    auto it = KindLoaders().find(kind);
+    return it == KindLoaders().end() ? nullptr : &it->second;
+}
+
+AssetDatabase::AssetDatabase(World& world, std::optional<AssetRoot> root, ProjectSettings settings)
+    : world_(world), root_(std::move(root)), settings_(std::move(settings)),
+      storage_(world.CreateScene("Resources", false)) {}
+
+AssetDatabase::~AssetDatabase() {
+    for (auto& [path, loaded] : loaded_)
+        if (GameObject* root = loaded.templateRoot.get()) world_.DestroyImmediate(root);
+}
+
+TemplateContext AssetDatabase::Context() {
+    return {settings_, storage_,
+            [this](std::string_view nested, AssetErrors& nestedErrors) -> GameObject* {
+                const Loaded* found = Find(nested, &nestedErrors);
+                return found ? found->templateRoot.get() : nullptr;
+            },
+            [this](std::string_view asset) -> Object* {
+                AssetErrors ignored;  // the asset's own faults are reported where it is loaded itself
+                return Load(asset, ignored);
+            }};
+}
+
+std::optional<AssetDatabase::Loaded> AssetDatabase::LoadFile(const std::string& path, AssetErrors& errors) {
+    if (!root_) return std::nullopt;
+    std::string error;
+    std::string fileName = "Resources/" + path + ".json";
+    auto file = root_->ResourceFile(path, error);
+    if (!file) {
+        errors.push_back({fileName, "", error});
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
+    auto text = ReadTextFile(*file, error);
+    if (!text) {
+        errors.push_back({fileName, "", error});
+        return std::nullopt;
+    }
+    auto document = ParseJson(fileName, *text, errors);
+    if (!document) return std::nullopt;
+
+    Loaded loaded;
+    if (document->is_object() && document->contains("kind")) {
+        const json& kind = (*document)["kind"];
+        const KindLoader* loader = kind.is_string() ? FindKind(kind.get<std::string>()) : nullptr;
+        if (!loader) {
+            errors.push_back({fileName, "/kind", "unknown kind of asset " + kind.dump()});
+            return std::nullopt;
+        }
+        size_t faults = errors.size();
+        loaded.assets = (*loader)(AssetFile{path, fileName, *document, *root_}, errors);
+        if (errors.size() != faults || loaded.assets.empty()) return std::nullopt;
+        return loaded;
+    }
+
+    TemplateContext context = Context();
+    loading_.push_back(path);
+    GameObject* root = BuildTemplate(fileName, *document, LastStep(path), context, errors);
+    loading_.pop_back();
+    if (!root) return std::nullopt;
+    loaded.templateRoot = root;
+    return loaded;
+}
+
+const AssetDatabase::Loaded* AssetDatabase::Find(std::string_view path, AssetErrors* errors) {
+    if (auto it = loaded_.find(path); it != loaded_.end()) return &it->second;
+    AssetErrors local;
+    AssetErrors& faults = errors ? *errors : local;
+    if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
+        faults.push_back({"Resources/" + std::string(path) + ".json", "", "the template contains itself"});
+        return nullptr;
+    }
+    std::optional<Loaded> loaded = LoadFile(std::string(path), faults);
+    if (!loaded) return nullptr;
+    return &loaded_.emplace(std::string(path), std::move(*loaded)).first->second;
+}
+
+Object* AssetDatabase::Load(std::string_view path, AssetErrors& errors) {
+    const Loaded* found = Find(path, &errors);
+    if (!found) return nullptr;
+    if (GameObject* root = found->templateRoot.get()) return root;
+    return found->assets.empty() ? nullptr : found->assets.front().get();
+}
+
+Object* AssetDatabase::Load(std::string_view path) {
+    AssetErrors errors;
+    Object* found = Load(path, errors);
+    if (!errors.empty() && !reported_.contains(path)) {
+        reported_.emplace(std::string(path), true);
+        for (const AssetError& error : errors) Log::Warning(error.ToString());
+    }
+    return found;
+}
+
+std::vector<Object*> AssetDatabase::LoadAll(std::string_view path) {
+    std::vector<Object*> all;
+    if (!Load(path)) return all;
+    const Loaded& found = loaded_.find(path)->second;
+    if (GameObject* root = found.templateRoot.get()) all.push_back(root);
+    for (const auto& asset : found.assets) all.push_back(asset.get());
+    return all;
+}
+
+void AssetDatabase::UnloadUnusedAssets() {
+    ReferenceCollector collector;
+    for (Scene* scene : world_.liveScenes())
+        for (GameObject* root : scene->roots()) collector.VisitTree(*root);
+    // A template that stays keeps what its own fields refer to.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto& [path, loaded] : loaded_) {
+            GameObject* root = loaded.templateRoot.get();
+            if (!root || !collector.targets.contains(root)) continue;
+            size_t before = collector.targets.size();
+            collector.VisitTree(*root);
+            grew = grew || collector.targets.size() != before;
+        }
+    }
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+        Loaded& loaded = it->second;
+        bool used = collector.targets.contains(loaded.templateRoot.get()) ||
+                    std::any_of(loaded.assets.begin(), loaded.assets.end(),
+                                [&](const auto& asset) { return collector.targets.contains(asset.get()); });
+        if (used) {
+            ++it;
+            continue;
+        }
+        if (GameObject* root = loaded.templateRoot.get()) world_.DestroyImmediate(root);
+        it = loaded_.erase(it);
+    }
+}
+
+bool AssetDatabase::LoadScene(const std::string& name, Scene& scene, AssetErrors& errors) {
+    std::string fileName = "Scenes/" + name + ".json";
+    if (!root_) {
+        errors.push_back({fileName, "", "no asset root is set"});
+        return false;
+    }
+    std::string error;
+    auto file = root_->Resolve(fileName, error);
+    auto text = file ? ReadTextFile(*file, error) : std::nullopt;
+    if (!text) {
+        errors.push_back({fileName, "", error});
+        return false;
+    }
+    auto document = ParseJson(fileName, *text, errors);
+    if (!document) return false;
+    TemplateContext context = Context();
+    std::vector<GameObject*> built = BuildSceneObjects(fileName, *document, context, errors);
+    if (built.empty() && !errors.empty()) return false;
+    // The whole scene is built before any of it comes alive.
+    world_.InstantiateScene(built, scene);
+    for (GameObject* original : built) world_.DestroyImmediate(original);
+    return true;
+}
+
+Object* Resources::Load(std::string_view path) { return Engine::Current().assets().Load(path); }
+std::vector<Object*> Resources::LoadAll(std::string_view path) { return Engine::Current().assets().LoadAll(path); }
+void Resources::UnloadUnusedAssets() { Engine::Current().assets().UnloadUnusedAssets(); }
+
+}  // namespace platform
