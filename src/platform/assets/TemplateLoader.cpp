@@ -260,6 +260,10 @@ std::optional<json> ParseJson(std::string_view file, std::string_view text, Asse
     } catch (const json::parse_error& e) {
         errors.push_back({std::string(file), "", "malformed JSON at byte " + std::to_string(e.byte)});
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // A number too large for a double, for one.
+        errors.push_back({std::string(file), "", std::string("unreadable JSON: ") + e.what()});
+        return std::nullopt;
     }
 }
 

@@ -12,6 +12,8 @@ namespace platform {
 namespace {
 
 template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+// Spelled out for compilers without deduction for aggregates.
+template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 std::string JoinedBy(const JavaArguments& arguments, std::string (*describe)(const JavaValue&)) {
     std::string text;

@@ -178,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         Faulty{"TransformAsComponent", R"({"components": [{"type": "Transform"}]})",
                "Resources/Maps/level3.json: /components/0/type: the Transform is set with position, rotation and scale"},
         Faulty{"Malformed", R"({"name": "x",)", "Resources/Maps/level3.json: malformed JSON at byte 14"},
+        Faulty{"HugeNumber", R"({"position": [1e999, 0, 0]})",
+               "Resources/Maps/level3.json: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
         Faulty{"NotAnObject", R"([1, 2])", "Resources/Maps/level3.json: expected an object"},
         Faulty{"UnknownAssetKind", R"({"kind": "sound"})", "Resources/Maps/level3.json: /kind: unknown kind of asset \"sound\""}),
     [](const testing::TestParamInfo<Faulty>& param) { return param.param.name; });
