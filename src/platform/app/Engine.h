@@ -20,12 +20,22 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
 
 class AssetDatabase;
 class TweenManager;
+
+// An engine service such as physics or rendering: made on first use by Engine::service<T>(), which passes
+// the engine to T's constructor; it plugs into the frame with stage hooks and lives until the engine goes,
+// after every object has been torn down.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
 
 enum class FrameStage { Input, PhysicsStep, Contacts, Animation, InverseKinematics, Cameras, Render, Count };
 
@@ -57,6 +67,20 @@ public:
     const ProjectSettings& projectSettings() const { return settings_.project; }
     TimeState& time() { return time_; }
     const EngineSettings& settings() const { return settings_; }
+
+    // The engine's one T, made on first use.
+    template <class T>
+    T& service() {
+        std::unique_ptr<EngineService>& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<T>(*this);
+        return static_cast<T&>(*slot);
+    }
+    // The engine's T if it has been made, else null.
+    template <class T>
+    T* findService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
 
     using StageHook = std::function<void()>;
     int AddStageHook(FrameStage stage, StageHook hook);
@@ -92,6 +116,8 @@ private:
     Routines routines_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<Hook> hooks_;
+    // After the hooks, so that a service can still remove its hooks as it goes.
+    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     int nextHookId_ = 1;
     double fixedAccumulator_ = 0;
     int targetFrameRate_ = -1;
