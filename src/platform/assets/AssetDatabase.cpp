@@ -173,12 +173,16 @@ void AssetDatabase::UnloadUnusedAssets() {
     ReferenceCollector collector;
     for (Scene* scene : world_.liveScenes())
         for (GameObject* root : scene->roots()) collector.VisitTree(*root);
+    // An asset flagged to stay, or referred to from a live component, keeps its whole file loaded.
+    auto kept = [&](Object* object) {
+        return collector.targets.contains(object) || HasFlag(object->hideFlags(), HideFlags::DontUnloadUnusedAsset);
+    };
     // A template that stays keeps what its own fields refer to.
     for (bool grew = true; grew;) {
         grew = false;
         for (auto& [path, loaded] : loaded_) {
             GameObject* root = loaded.templateRoot.get();
-            if (!root || !collector.targets.contains(root)) continue;
+            if (!root || !kept(root)) continue;
             size_t before = collector.targets.size();
             collector.VisitTree(*root);
             grew = grew || collector.targets.size() != before;
@@ -186,14 +190,14 @@ void AssetDatabase::UnloadUnusedAssets() {
     }
     for (auto it = loaded_.begin(); it != loaded_.end();) {
         Loaded& loaded = it->second;
-        bool used = collector.targets.contains(loaded.templateRoot.get()) ||
-                    std::any_of(loaded.assets.begin(), loaded.assets.end(),
-                                [&](const auto& asset) { return collector.targets.contains(asset.get()); });
+        GameObject* root = loaded.templateRoot.get();
+        bool used = (root && kept(root)) ||
+                    std::any_of(loaded.assets.begin(), loaded.assets.end(), [&](const auto& asset) { return kept(asset.get()); });
         if (used) {
             ++it;
             continue;
         }
-        if (GameObject* root = loaded.templateRoot.get()) world_.DestroyImmediate(root);
+        if (root) world_.DestroyImmediate(root);
         it = loaded_.erase(it);
     }
 }

@@ -29,6 +29,9 @@ enum class HideFlags : uint8_t {
 constexpr HideFlags operator|(HideFlags a, HideFlags b) {
     return static_cast<HideFlags>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
+constexpr HideFlags Without(HideFlags flags, HideFlags removed) {
+    return static_cast<HideFlags>(static_cast<uint8_t>(flags) & ~static_cast<uint8_t>(removed));
+}
 constexpr bool HasFlag(HideFlags flags, HideFlags flag) {
     return (static_cast<uint8_t>(flags) & static_cast<uint8_t>(flag)) == static_cast<uint8_t>(flag);
 }
