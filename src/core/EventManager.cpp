@@ -1,6 +1,7 @@
 #include "core/EventManager.h"
 
 #include "platform/app/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 
 #include <algorithm>
 
@@ -61,3 +62,5 @@ void EventManager::Emit(CTEventType type, const EventArgs& args) {
 }
 
 }  // namespace game
+
+PLATFORM_REGISTER_COMPONENT(game::EventManager)
