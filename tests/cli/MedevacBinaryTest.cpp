@@ -114,7 +114,7 @@ TEST(MedevacBinary, CheckAssetsListsTheFaultsAndFailsOnAny) {
     EXPECT_NE(bad.output.find("Scenes/Main.json: /objects/0/tag: unknown tag 'Nope'"), std::string::npos) << bad.output;
     EXPECT_NE(bad.output.find("2 faults"), std::string::npos) << bad.output;
 
-    RunResult good = RunMedevac(std::string("--check-assets --assets ") + MEDEVAC_SOURCE_DIR + "/assets");
+    RunResult good = RunMedevac(std::string("--check-assets --assets ") + MEDEVAC_BUILD_ASSETS);
     EXPECT_EQ(good.exitCode, 0) << good.output;
 }
 

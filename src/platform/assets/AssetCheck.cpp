@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/scene/World.h"
 
@@ -53,6 +54,16 @@ AssetErrors CheckAssets(const AssetRoot& root) {
         engine.world().Instantiate(templateRoot);
         engine.RunFrame(engineSettings.fixedDeltaTime);
         AddWarnings(capture, "Resources/" + path + ".json", errors);
+    }
+    std::error_code ec;
+    fs::path bundles = root.path() / AssetBundle::Folder;
+    std::vector<std::string> bundleNames;
+    for (auto it = fs::directory_iterator(bundles, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->is_regular_file()) bundleNames.push_back(it->path().filename().string());
+    std::sort(bundleNames.begin(), bundleNames.end());
+    for (const std::string& name : bundleNames) {
+        Engine engine(engineSettings);
+        AssetBundle::LoadFromFile(root, name, errors);
     }
     for (const std::string& name : JsonFilesBelow(root.path() / "Scenes")) {
         Engine engine(engineSettings);

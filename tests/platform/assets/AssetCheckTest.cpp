@@ -28,6 +28,7 @@ TEST(AssetCheck, ListsEveryFaultOfEveryFile) {
     folder.Write("Resources/Maps/level1.json", R"({"components": [{"type": "Crate", "DropSoldir": 1}]})");
     folder.Write("Resources/Noisy.json", R"({"components": [{"type": "Complainer"}]})");
     folder.Write("Scenes/Main.json", R"({"objects": [{"name": "A", "tag": "Player"}]})");
+    folder.Write("StreamingAssets/extra", R"({"bundle": "extra", "assets": {}, "dependencies": [7]})");
     AssetErrors errors = CheckAssets(AssetRoot(folder.path()));
     std::vector<std::string> faults;
     for (const AssetError& error : errors) faults.push_back(error.ToString());
@@ -35,11 +36,12 @@ TEST(AssetCheck, ListsEveryFaultOfEveryFile) {
                           "Resources/Maps/level1.json: /components/0: unknown field 'DropSoldir' of Crate",
                           "Resources/Noisy.json: while instantiating: exception in OnCreate of Complainer on "
                           "'Noisy(Clone)': no camera to follow",
+                          "StreamingAssets/extra: /dependencies: expected a list of bundle names",
                           "Scenes/Main.json: /objects/0/tag: unknown tag 'Player'"}));
 }
 
 TEST(AssetCheck, TheShippedAssetsAreSound) {
-    AssetErrors errors = CheckAssets(AssetRoot(std::string(MEDEVAC_SOURCE_DIR) + "/assets"));
+    AssetErrors errors = CheckAssets(AssetRoot(MEDEVAC_BUILD_ASSETS));
     for (const AssetError& error : errors) ADD_FAILURE() << error.ToString();
 }
 
