@@ -22,33 +22,17 @@ std::map<std::string, AssetDatabase::KindLoader, std::less<>>& KindLoaders() {
 }
 
 // Collects the targets of every reference field.
-class ReferenceCollector final : public FieldVisitor {
+class ReferenceCollector final : public ReferenceVisitor {
 public:
     std::set<Object*> targets;
-
-    void Field(const char*, bool&) override {}
-    void Field(const char*, int&) override {}
-    void Field(const char*, float&) override {}
-    void Field(const char*, std::string&) override {}
-    void Field(const char*, Vector2&) override {}
-    void Field(const char*, Vector3&) override {}
-    void Field(const char*, Quaternion&) override {}
-    void Field(const char*, Color&) override {}
-    void Field(const char*, std::vector<float>&) override {}
-    void Field(const char*, std::vector<std::string>&) override {}
-    void Field(const char*, EnumSlot) override {}
-    void Field(const char*, RefSlot slot) override { Add(*slot.handle); }
-    void Field(const char*, RefListSlot slot) override {
-        for (size_t i = 0, n = slot.size(slot.list); i < n; ++i) Add(slot.at(slot.list, i));
-    }
 
     void VisitTree(GameObject& root) {
         for (const auto& component : root.components()) component->VisitFields(*this);
         for (Transform* child : root.transform()->children()) VisitTree(*child->gameObject());
     }
 
-private:
-    void Add(Handle handle) {
+protected:
+    void Reference(Handle& handle) override {
         if (Object* target = Object::Resolve(handle)) targets.insert(target);
     }
 };

@@ -65,32 +65,17 @@ private:
     size_t next_ = 0, enum_ = 0, list_ = 0;
 };
 
-class ReferenceRemapper final : public FieldVisitor {
+class ReferenceRemapper final : public ReferenceVisitor {
 public:
     explicit ReferenceRemapper(const std::unordered_map<Object*, Object*>& copies) : copies_(copies) {}
 
-    void Field(const char*, bool&) override {}
-    void Field(const char*, int&) override {}
-    void Field(const char*, float&) override {}
-    void Field(const char*, std::string&) override {}
-    void Field(const char*, Vector2&) override {}
-    void Field(const char*, Vector3&) override {}
-    void Field(const char*, Quaternion&) override {}
-    void Field(const char*, Color&) override {}
-    void Field(const char*, std::vector<float>&) override {}
-    void Field(const char*, std::vector<std::string>&) override {}
-    void Field(const char*, EnumSlot) override {}
-    void Field(const char*, RefSlot v) override { Remap(*v.handle); }
-    void Field(const char*, RefListSlot v) override {
-        for (size_t i = 0, n = v.size(v.list); i < n; ++i) Remap(v.at(v.list, i));
-    }
-
-private:
-    void Remap(Handle& handle) const {
+protected:
+    void Reference(Handle& handle) override {
         auto copy = copies_.find(Object::Resolve(handle));
         if (copy != copies_.end()) handle = copy->second->handle();
     }
 
+private:
     const std::unordered_map<Object*, Object*>& copies_;
 };
 

@@ -99,4 +99,27 @@ private:
     }
 };
 
+// Sees only the reference fields of a component, one handle at a time.
+class ReferenceVisitor : public FieldVisitor {
+public:
+    void Field(const char*, bool&) override {}
+    void Field(const char*, int&) override {}
+    void Field(const char*, float&) override {}
+    void Field(const char*, std::string&) override {}
+    void Field(const char*, Vector2&) override {}
+    void Field(const char*, Vector3&) override {}
+    void Field(const char*, Quaternion&) override {}
+    void Field(const char*, Color&) override {}
+    void Field(const char*, std::vector<float>&) override {}
+    void Field(const char*, std::vector<std::string>&) override {}
+    void Field(const char*, EnumSlot) override {}
+    void Field(const char*, RefSlot slot) override { Reference(*slot.handle); }
+    void Field(const char*, RefListSlot slot) override {
+        for (size_t i = 0, n = slot.size(slot.list); i < n; ++i) Reference(slot.at(slot.list, i));
+    }
+
+protected:
+    virtual void Reference(Handle& handle) = 0;
+};
+
 }  // namespace platform
