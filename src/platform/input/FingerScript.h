@@ -1,0 +1,38 @@
+#pragma once
+// A script of timed finger events for headless runs, one event a line (the format is described in
+// docs/input-script.md):
+//     0.50 down 270 800
+//     0.52 move 300 800
+//     1.50 up
+// Times are seconds of game time; x and y are screen pixels; a last number names the finger (0 if none).
+
+#include "platform/math/Math.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct FingerScriptEvent {
+    enum class Action { Down, Move, Up };
+    double time = 0;
+    Action action = Action::Down;
+    int finger = 0;
+    Vector2 position{0};  // unused by Up
+    friend bool operator==(const FingerScriptEvent&, const FingerScriptEvent&) = default;
+};
+
+struct FingerScript {
+    std::vector<FingerScriptEvent> events;  // in the order of the file, times never going back
+};
+
+// A script read from `text`; on the first fault, nothing, with `error` set to "<name>:<line>: <the fault>".
+std::optional<FingerScript> ParseFingerScript(std::string_view text, std::string_view name,
+                                              std::string& error);
+// The same for a file, named in errors by its path.
+std::optional<FingerScript> LoadFingerScript(const std::filesystem::path& path, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// The window loop's way into the touch input: every SDL event it polls goes through HandleEvent. Touch
+// screens give one finger per touch, the left mouse button gives one finger, and the arrow keys and the left
+// stick of a game controller steer one virtual finger. SDL's mouse events made up from touches are ignored,
+// and so are touches made up from the mouse, so one contact is never two fingers.
+//
+// Made after the engine's touch input and gone before it. Sticks report only while SDL's game controller
+// subsystem runs; controllers are opened as SDL announces them.
+
+#include "platform/input/VirtualFinger.h"
+#include "platform/math/Math.h"
+
+#include <memory>
+
+union SDL_Event;
+
+namespace platform {
+
+class TouchInput;
+
+class SdlInput {
+public:
+    explicit SdlInput(TouchInput& touch);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // The window's size in points, as SDL's mouse events measure it, and in pixels, as the game measures the
+    // screen; at start and after every size change.
+    void SetWindowSize(Vector2 points, Vector2 pixels);
+    void HandleEvent(const SDL_Event& event);
+
+    VirtualFinger& virtualFinger();
+
+private:
+    struct Devices;
+    std::unique_ptr<Devices> devices_;
+};
+
+}  // namespace platform
