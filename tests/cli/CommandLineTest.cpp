@@ -34,7 +34,25 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"--frame-time", "nan"},
                                  "--frame-time nan: expects a number of seconds above 0 and at most 1"},
                     BadArguments{{"--headless=yes"}, "--headless takes no value"},
-                    BadArguments{{"--trace", ""}, "--trace : expects a file name"}));
+                    BadArguments{{"--trace", ""}, "--trace : expects a file name"},
+                    BadArguments{{"--size", "540"}, "--size 540: expects a width and a height from 1 to 16384, as 540x960"},
+                    BadArguments{{"--size", "0x960"}, "--size 0x960: expects a width and a height from 1 to 16384, as 540x960"},
+                    BadArguments{{"--size", "540x960x2"},
+                                 "--size 540x960x2: expects a width and a height from 1 to 16384, as 540x960"},
+                    BadArguments{{"--at", "-1"}, "--at -1: expects a number of seconds from 0 to 3600"},
+                    BadArguments{{"--screenshot", "a.png", "--headless"}, "--screenshot draws, so it cannot run --headless"},
+                    BadArguments{{"--at", "2"}, "--at is the time of a --screenshot, which is missing"}));
+
+TEST(CommandLine, ReadsTheWindowAndScreenshotOptions) {
+    auto parsed = ParseCommandLine({"--size", "720x1280", "--fullscreen", "--screenshot=out.png", "--at", "2.5"});
+    ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.width, 720);
+    EXPECT_EQ(parsed.options.height, 1280);
+    EXPECT_TRUE(parsed.options.fullscreen);
+    EXPECT_EQ(parsed.options.screenshotPath, "out.png");
+    EXPECT_DOUBLE_EQ(parsed.options.screenshotAt, 2.5);
+    EXPECT_FALSE(parsed.options.headless);
+}
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
     auto parsed = ParseCommandLine({"--headless", "--frames", "30", "--seed=18446744073709551615", "--frame-time=0.02",
@@ -53,12 +71,16 @@ TEST(CommandLine, DefaultsRunUntilQuitWithAClockSeed) {
     EXPECT_FALSE(parsed.options.frames.has_value());
     EXPECT_FALSE(parsed.options.seed.has_value());
     EXPECT_FLOAT_EQ(parsed.options.frameTime, 1.0f / 60.0f);
+    EXPECT_EQ(parsed.options.width, 540);
+    EXPECT_EQ(parsed.options.height, 960);
+    EXPECT_TRUE(parsed.options.screenshotPath.empty());
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(ParseCommandLine({"--frames", "3", "--help"}).outcome, Outcome::ShowHelp);
     std::string help = platform::CommandLineHelp("medevac");
-    for (const char* option : {"--headless", "--frames N", "--seed N", "--frame-time SECONDS", "--trace FILE", "--help"})
+    for (const char* option : {"--headless", "--frames N", "--seed N", "--frame-time SECONDS", "--trace FILE", "--size WxH",
+                               "--fullscreen", "--screenshot FILE", "--at SECONDS", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

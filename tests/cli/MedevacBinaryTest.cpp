@@ -1,5 +1,7 @@
 // Runs the real medevac binary and checks what a user of the command line sees.
 
+#include "platform/assets/Texture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -116,6 +118,40 @@ TEST(MedevacBinary, CheckAssetsListsTheFaultsAndFailsOnAny) {
 
     RunResult good = RunMedevac(std::string("--check-assets --assets ") + MEDEVAC_BUILD_ASSETS);
     EXPECT_EQ(good.exitCode, 0) << good.output;
+}
+
+TEST(MedevacBinary, ScreenshotRendersTheSceneOffscreenAndExits) {
+    TempDir dir;
+    auto shot = dir / "sandbox.png";
+    RunResult result = RunMedevac("--scene RenderSandbox --size 270x480 --screenshot " + shot.string() + " --at 0.5" +
+                                  Sandboxed(dir));
+    if (result.output.find("cannot render offscreen") != std::string::npos)
+        GTEST_SKIP() << "no GL context can be made here: " << result.output;
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("(270 x 480) at 0.50 s of game time"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("ran 30 frames"), std::string::npos) << result.output;
+
+    std::string error;
+    auto image = platform::Texture::LoadPng(platform::AssetRoot(dir / ""), "sandbox.png", error);
+    ASSERT_NE(image, nullptr) << error;
+    EXPECT_EQ(image->width(), 270);
+    EXPECT_EQ(image->height(), 480);
+    // Blue sky at the top, the blue runner below the middle and the red cube beside its head.
+    platform::Color sky = image->GetPixel(135, 2);
+    EXPECT_GT(sky.b, sky.r + 0.2f);
+    platform::Color runner = image->GetPixel(135, 300);
+    EXPECT_GT(runner.b, runner.r + 0.4f);
+    platform::Color cube = image->GetPixel(157, 240);
+    EXPECT_GT(cube.r, 0.6f);
+    EXPECT_LT(cube.g, 0.35f);
+}
+
+TEST(MedevacBinary, ScreenshotOptionsThatCannotWorkAreRefused) {
+    TempDir dir;
+    for (const char* arguments : {"--headless --screenshot x.png", "--at 2", "--size 0x5", "--at -1 --screenshot x.png"}) {
+        RunResult result = RunMedevac(std::string(arguments) + Sandboxed(dir));
+        EXPECT_EQ(result.exitCode, 2) << arguments << ": " << result.output;
+    }
 }
 
 }  // namespace

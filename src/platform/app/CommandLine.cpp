@@ -1,9 +1,12 @@
 #include "platform/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace platform {
 
@@ -30,6 +33,15 @@ std::optional<double> ParseNumber(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+// "540x960" -> 540, 960.
+std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto width = ParseUnsigned(text.substr(0, x)), height = ParseUnsigned(text.substr(x + 1));
+    if (!width || !height || *width == 0 || *height == 0 || *width > 16384 || *height > 16384) return std::nullopt;
+    return std::pair{static_cast<int>(*width), static_cast<int>(*height)};
 }
 
 std::optional<std::string> SetText(std::string_view value, std::string& field, const char* problem) {
@@ -74,6 +86,27 @@ const std::vector<OptionSpec>& Options() {
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.assetRoot, "expects a folder"); }},
         {"--data-dir", "DIR", "keep the saves and the analytics file in DIR (default: the user's data folder)",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.dataDirectory, "expects a folder"); }},
+        {"--size", "WxH", "window size in screen units (default: 540x960, portrait)",
+         [](std::string_view v, LaunchOptions& o) -> std::optional<std::string> {
+             auto size = ParseSize(v);
+             if (!size) return "expects a width and a height from 1 to 16384, as 540x960";
+             std::tie(o.width, o.height) = *size;
+             return std::nullopt;
+         }},
+        {"--fullscreen", nullptr, "start in fullscreen (F11 toggles it)",
+         [](std::string_view, LaunchOptions& o) -> std::optional<std::string> {
+             o.fullscreen = true;
+             return std::nullopt;
+         }},
+        {"--screenshot", "FILE", "render offscreen at the headless frame time, write a PNG and exit",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.screenshotPath, "expects a file name"); }},
+        {"--at", "SECONDS", "game time of the screenshot (default: the first frame)",
+         [](std::string_view v, LaunchOptions& o) -> std::optional<std::string> {
+             auto seconds = ParseNumber(v);
+             if (!seconds || *seconds < 0 || *seconds > 3600) return "expects a number of seconds from 0 to 3600";
+             o.screenshotAt = *seconds;
+             return std::nullopt;
+         }},
         {"--check-assets", nullptr, "load and instantiate every template and scene, list every fault, exit 1 on any",
          [](std::string_view, LaunchOptions& o) -> std::optional<std::string> {
              o.checkAssets = true;
@@ -92,6 +125,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         parsed.error = std::move(message);
         return parsed;
     };
+    std::vector<std::string_view> seen;  // the options given, for the checks across options
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -123,7 +157,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (auto problem = spec->apply(value, parsed.options))
             return fail(std::string(spec->name) + " " + std::string(value) + ": " + *problem);
+        seen.emplace_back(spec->name);
     }
+    auto given = [&](std::string_view name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
+    if (given("--screenshot") && given("--headless")) return fail("--screenshot draws, so it cannot run --headless");
+    if (given("--at") && !given("--screenshot")) return fail("--at is the time of a --screenshot, which is missing");
     return parsed;
 }
 

@@ -18,6 +18,11 @@ struct LaunchOptions {
     std::string dataDirectory;  // empty: the user's data folder
     std::string scene;          // empty: the first scene of the project settings
     bool checkAssets = false;
+    int width = 540;  // window size in screen units
+    int height = 960;
+    bool fullscreen = false;
+    std::string screenshotPath;  // set: render offscreen, write this PNG and exit
+    double screenshotAt = 0;     // game time of the screenshot in seconds
 };
 
 struct ParsedCommandLine {

@@ -104,8 +104,8 @@ const BundleFault BundleFaults[] = {
      "unknown key 'version' of a bundle"},
     {"a template", "icons", R"({"bundle": "icons", "assets": {"hero": {"name": "Hero"}}})", "StreamingAssets/icons",
      "/assets/hero", "templates stay below Resources/"},
-    {"an unknown kind", "icons", R"({"bundle": "icons", "assets": {"x": {"kind": "mesh"}}})", "StreamingAssets/icons",
-     "/assets/x/kind", "unknown kind of asset \"mesh\""},
+    {"an unknown kind", "icons", R"({"bundle": "icons", "assets": {"x": {"kind": "sound"}}})", "StreamingAssets/icons",
+     "/assets/x/kind", "unknown kind of asset \"sound\""},
     // Faults inside an asset name the value from the top of the bundle file.
     {"a rect outside the texture", "icons", R"({"bundle": "icons", "assets": {"hud": {"kind": "atlas",
      "texture": "../Resources/sheet.png", "sprites": [{"name": "a", "rect": [5000, 0, 8, 8]}]}}})",

@@ -1,0 +1,99 @@
+#include "platform/render/DrawList.h"
+
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+namespace platform {
+
+namespace {
+
+// The six planes of a view volume, pointing inwards, from a view-projection matrix.
+std::array<Vector4, 6> ViewPlanes(const Matrix4& m) {
+    Vector4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    Vector4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    Vector4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    Vector4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    return {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+}
+
+bool Outside(const std::array<Vector4, 6>& planes, const Bounds& box) {
+    for (const Vector4& plane : planes) {
+        Vector3 normal(plane);
+        float reach = glm::dot(box.extents, glm::abs(normal));
+        if (glm::dot(normal, box.center) + plane.w + reach < 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProjection,
+                     const Matrix4* shadowViewProjection) {
+    instances.clear();
+    batches.clear();
+    shadowBatches.clear();
+    items_.clear();
+    shadowItems_.clear();
+    unsorted_.clear();
+    culledCount = 0;
+    const std::array<Vector4, 6> planes = ViewPlanes(viewProjection);
+    const std::array<Vector4, 6> shadowPlanes = ViewPlanes(shadowViewProjection ? *shadowViewProjection : Matrix4(0));
+    Material* fallback = nullptr;
+
+    for (MeshRenderer* renderer : renderers) {
+        MeshFilter* filter = renderer->meshFilter();
+        const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+        if (!mesh || mesh->subMeshCount() == 0 || renderer->sharedMaterials.empty()) continue;
+        const Matrix4& model = renderer->transform()->localToWorldMatrix();
+        const Bounds box = mesh->bounds().Transformed(model);
+        const bool seen = !Outside(planes, box);
+        const bool casts = shadowViewProjection && renderer->castShadows && !Outside(shadowPlanes, box);
+        if (!seen && !casts) {
+            ++culledCount;
+            continue;
+        }
+        const float depth = (viewProjection * Vector4(box.center, 1)).w;
+        for (int subMesh = 0; subMesh < mesh->subMeshCount(); ++subMesh) {
+            size_t slot = std::min(static_cast<size_t>(subMesh), renderer->sharedMaterials.size() - 1);
+            const Material* material = renderer->sharedMaterials[slot].get();
+            if (!material) material = fallback ? fallback : (fallback = Material::Default());
+            bool transparent = material->isTransparent();
+            Item item{mesh, subMesh, material->mainTexture.get(), transparent,
+                      static_cast<uint32_t>(unsorted_.size()), transparent ? -depth : depth};
+            if (seen) items_.push_back(item);
+            if (casts && !item.transparent) shadowItems_.push_back(item);
+            unsorted_.push_back({model, material->color,
+                                 {material->mainTextureScale.x, material->mainTextureScale.y,
+                                  material->mainTextureOffset.x, material->mainTextureOffset.y}});
+        }
+    }
+    instances.reserve(items_.size() + shadowItems_.size());
+    Batch(items_, batches);
+    Batch(shadowItems_, shadowBatches);
+}
+
+void DrawList::Batch(std::vector<Item>& items, std::vector<DrawBatch>& out) {
+    auto key = [](const DrawBatch& b) { return std::make_tuple(b.transparent, b.mesh, b.subMesh, b.texture); };
+    auto batchOf = [](const Item& item) {
+        return DrawBatch{item.mesh, item.subMesh, item.texture, item.transparent, 0, 0};
+    };
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        auto ka = key(batchOf(a)), kb = key(batchOf(b));
+        return ka < kb || (ka == kb && a.depth < b.depth);
+    });
+    for (const Item& item : items) {
+        DrawBatch batch = batchOf(item);
+        if (out.empty() || key(out.back()) != key(batch)) {
+            batch.first = static_cast<uint32_t>(instances.size());
+            out.push_back(batch);
+        }
+        instances.push_back(unsorted_[item.instance]);
+        ++out.back().count;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+// One frame's drawing, built on the CPU: every visible sub-mesh as an instance (its world matrix, colour and
+// texture placement), sorted into batches that share a mesh, a sub-mesh and a texture, so that each batch
+// is one instanced draw. Opaque batches come first, see-through ones after them. The shadow casters inside
+// the sun's shadow box get batches of their own, which may hold objects the camera does not see. Within a
+// batch, opaque instances run near to far (so hidden fragments are rejected early), see-through ones far to
+// near.
+
+#include "platform/math/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Mesh;
+class MeshRenderer;
+class Texture;
+
+struct DrawInstance {
+    Matrix4 model;
+    Color color;
+    Vector4 textureTransform;  // scale in x and y, offset in z and w
+};
+
+struct DrawBatch {
+    const Mesh* mesh;
+    int subMesh;
+    const Texture* texture;  // null: plain white
+    bool transparent;
+    uint32_t first;  // into DrawList::instances
+    uint32_t count;
+};
+
+// The view, the sun, ambient light and fog of a frame.
+struct FrameEnvironment {
+    Matrix4 view{1};
+    Matrix4 projection{1};
+    Vector3 cameraPosition{0, 0, 0};
+    Vector3 cameraForward{0, 0, 1};
+    Color background{0, 0, 0, 1};
+    Vector3 lightDirection{0, -1, 0};  // the way the light travels
+    Color lightColor{0, 0, 0, 1};      // colour times intensity; black without a light
+    bool shadows = false;
+    float shadowStrength = 0;
+    float shadowDistance = 40;
+    Matrix4 shadowViewProjection{1};  // see ShadowView.h
+    Color ambientColor{1, 1, 1, 1};
+    bool fog = false;
+    Color fogColor{1, 1, 1, 1};
+    float fogStart = 0;
+    float fogEnd = 1;
+};
+
+class DrawList {
+public:
+    // Collects the renderers whose bounds meet the view volume of `viewProjection`, and the opaque shadow
+    // casters whose bounds meet the volume of `shadowViewProjection`, when there is one.
+    void Build(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProjection,
+               const Matrix4* shadowViewProjection = nullptr);
+
+    std::vector<DrawInstance> instances;
+    std::vector<DrawBatch> batches;
+    std::vector<DrawBatch> shadowBatches;
+    size_t culledCount = 0;  // renderers neither seen nor casting a shadow into view
+
+private:
+    struct Item {
+        const Mesh* mesh;
+        int subMesh;
+        const Texture* texture;
+        bool transparent;
+        uint32_t instance;  // into unsorted_
+        float depth;        // distance along the view, for near-to-far order (far-to-near when see-through)
+    };
+    // Sorts `items` into batches appended to `out`, their instances appended to `instances`.
+    void Batch(std::vector<Item>& items, std::vector<DrawBatch>& out);
+
+    std::vector<Item> items_;
+    std::vector<Item> shadowItems_;
+    std::vector<DrawInstance> unsorted_;
+};
+
+}  // namespace platform

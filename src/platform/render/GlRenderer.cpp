@@ -1,0 +1,443 @@
+#include "platform/render/GlRenderer.h"
+
+#include "platform/assets/Texture.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ShadowView.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+static_assert(sizeof(DrawInstance) == 96, "the instance attributes expect 96 tightly packed bytes");
+
+constexpr GLuint FirstInstanceAttribute = 2;
+constexpr GLuint InstanceAttributes = 6;  // four model columns, the colour, the texture placement
+constexpr uint64_t SweepEveryFrames = 600;
+
+GLuint Compile(GLenum stage, bool es, const char* body, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    const char* parts[] = {gl::ShaderHeader(es), body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("a shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(bool es, const char* vertexBody, const char* fragmentBody, std::string& error) {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, es, vertexBody, error);
+    GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, es, fragmentBody, error) : 0;
+    if (!fragment) {
+        if (vertex) glDeleteShader(vertex);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("a shader program does not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void SetColor(GLint location, const Color& color) { glUniform3f(location, color.r, color.g, color.b); }
+
+struct GpuMesh {
+    Handle handle;
+    uint64_t version = 0;
+    GLuint vertexArray = 0, vertices = 0, indices = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> subMeshes;  // first index and count of each
+};
+
+struct GpuTexture {
+    Handle handle;
+    GLuint texture = 0;
+};
+
+}  // namespace
+
+struct GlRenderer::Resources {
+    GLuint lit = 0, depth = 0, sky = 0;
+    struct {
+        GLint viewProjection, shadowMatrix, cameraPosition, lightDirection, lightColor, ambientColor, shadowStrength,
+            fogColor, fogRange, mainTex, textured, shadowMap;
+    } litUniforms{};
+    GLint depthViewProjection = -1;
+    GLint skyInverseViewProjection = -1, skyColor = -1, skyHorizon = -1;
+
+    GLuint emptyVertexArray = 0;
+    GLuint instanceBuffer = 0;
+    GLuint whiteTexture = 0;
+    GLuint frame = 0, frameColor = 0, frameDepth = 0;
+    int frameWidth = 0, frameHeight = 0;
+    GLuint shadowFrame = 0, shadowMap = 0;
+
+    std::unordered_map<uint32_t, GpuMesh> meshes;
+    std::unordered_map<uint32_t, GpuTexture> textures;
+    uint64_t frames = 0;
+
+    ~Resources() {
+        for (auto& [index, mesh] : meshes) {
+            glDeleteVertexArrays(1, &mesh.vertexArray);
+            glDeleteBuffers(1, &mesh.vertices);
+            glDeleteBuffers(1, &mesh.indices);
+        }
+        for (auto& [index, texture] : textures) glDeleteTextures(1, &texture.texture);
+        GLuint textureNames[] = {whiteTexture, shadowMap, frameColor};
+        glDeleteTextures(3, textureNames);
+        glDeleteRenderbuffers(1, &frameDepth);
+        GLuint frameNames[] = {frame, shadowFrame};
+        glDeleteFramebuffers(2, frameNames);
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteVertexArrays(1, &emptyVertexArray);
+        glDeleteProgram(lit);
+        glDeleteProgram(depth);
+        glDeleteProgram(sky);
+    }
+
+    const GpuMesh& MeshFor(const Mesh& mesh) {
+        GpuMesh& gpu = meshes[mesh.handle().index];
+        if (gpu.handle == mesh.handle() && gpu.version == mesh.version()) return gpu;
+        if (!gpu.vertexArray) {
+            glGenVertexArrays(1, &gpu.vertexArray);
+            glGenBuffers(1, &gpu.vertices);
+            glGenBuffers(1, &gpu.indices);
+            glBindVertexArray(gpu.vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+            for (GLuint i = 0; i < InstanceAttributes; ++i) {
+                glEnableVertexAttribArray(FirstInstanceAttribute + i);
+                glVertexAttribDivisor(FirstInstanceAttribute + i, 1);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+        }
+        gpu.handle = mesh.handle();
+        gpu.version = mesh.version();
+
+        const std::vector<Vector3>& positions = mesh.vertices();
+        const std::vector<Vector2>& uv = mesh.uv();
+        std::vector<float> interleaved;
+        interleaved.reserve(positions.size() * 5);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            Vector2 st = i < uv.size() ? uv[i] : Vector2{0, 0};
+            interleaved.insert(interleaved.end(), {positions[i].x, positions[i].y, positions[i].z, st.x, st.y});
+        }
+        std::vector<uint32_t> indices;
+        gpu.subMeshes.clear();
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const std::vector<uint32_t>& triangles = mesh.GetTriangles(s);
+            // Vertices may have been replaced by fewer since the triangles were set: such a sub-mesh is skipped.
+            bool fits = std::all_of(triangles.begin(), triangles.end(), [&](uint32_t i) { return i < positions.size(); });
+            gpu.subMeshes.emplace_back(static_cast<uint32_t>(indices.size()),
+                                       fits ? static_cast<uint32_t>(triangles.size()) : 0);
+            if (fits) indices.insert(indices.end(), triangles.begin(), triangles.end());
+        }
+        glBindVertexArray(gpu.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                     GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_DYNAMIC_DRAW);
+        return gpu;
+    }
+
+    GLuint TextureFor(const Texture* texture) {
+        if (!texture) return whiteTexture;
+        GpuTexture& gpu = textures[texture->handle().index];
+        if (gpu.handle == texture->handle()) return gpu.texture;
+        if (!gpu.texture) glGenTextures(1, &gpu.texture);
+        gpu.handle = texture->handle();
+        glBindTexture(GL_TEXTURE_2D, gpu.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        return gpu.texture;
+    }
+
+    // Lets go of the GPU copies of meshes and textures that no longer exist.
+    void Sweep() {
+        std::erase_if(meshes, [](auto& entry) {
+            if (Object::Resolve(entry.second.handle)) return false;
+            glDeleteVertexArrays(1, &entry.second.vertexArray);
+            glDeleteBuffers(1, &entry.second.vertices);
+            glDeleteBuffers(1, &entry.second.indices);
+            return true;
+        });
+        std::erase_if(textures, [](auto& entry) {
+            if (Object::Resolve(entry.second.handle)) return false;
+            glDeleteTextures(1, &entry.second.texture);
+            return true;
+        });
+    }
+};
+
+GlRenderer::GlRenderer() : gl_(std::make_unique<Resources>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    Resources& r = *renderer->gl_;
+    r.lit = Link(es, gl::LitVertexShader, gl::LitFragmentShader, error);
+    r.depth = r.lit ? Link(es, gl::DepthVertexShader, gl::DepthFragmentShader, error) : 0;
+    r.sky = r.depth ? Link(es, gl::SkyVertexShader, gl::SkyFragmentShader, error) : 0;
+    if (!r.sky) return nullptr;
+
+    auto& u = r.litUniforms;
+    u.viewProjection = glGetUniformLocation(r.lit, "uViewProjection");
+    u.shadowMatrix = glGetUniformLocation(r.lit, "uShadowMatrix");
+    u.cameraPosition = glGetUniformLocation(r.lit, "uCameraPosition");
+    u.lightDirection = glGetUniformLocation(r.lit, "uLightDirection");
+    u.lightColor = glGetUniformLocation(r.lit, "uLightColor");
+    u.ambientColor = glGetUniformLocation(r.lit, "uAmbientColor");
+    u.shadowStrength = glGetUniformLocation(r.lit, "uShadowStrength");
+    u.fogColor = glGetUniformLocation(r.lit, "uFogColor");
+    u.fogRange = glGetUniformLocation(r.lit, "uFogRange");
+    u.mainTex = glGetUniformLocation(r.lit, "uMainTex");
+    u.textured = glGetUniformLocation(r.lit, "uTextured");
+    u.shadowMap = glGetUniformLocation(r.lit, "uShadowMap");
+    r.depthViewProjection = glGetUniformLocation(r.depth, "uViewProjection");
+    r.skyInverseViewProjection = glGetUniformLocation(r.sky, "uInverseViewProjection");
+    r.skyColor = glGetUniformLocation(r.sky, "uSkyColor");
+    r.skyHorizon = glGetUniformLocation(r.sky, "uHorizonColor");
+    glUseProgram(r.lit);
+    glUniform1i(u.mainTex, 0);
+    glUniform1i(u.shadowMap, 1);
+
+    glGenVertexArrays(1, &r.emptyVertexArray);
+    glGenBuffers(1, &r.instanceBuffer);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &r.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, r.whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // One comparison a lookup: filtered comparisons cost a quarter of the frame under software GL.
+    glGenTextures(1, &r.shadowMap);
+    glBindTexture(GL_TEXTURE_2D, r.shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &r.shadowFrame);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFrame);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, r.shadowMap, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map frame is incomplete";
+        return nullptr;
+    }
+    renderer->EnsureFrameTargets();
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the frame buffer is incomplete";
+        return nullptr;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return renderer;
+}
+
+void GlRenderer::SetFrameSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+}
+
+int GlRenderer::frameWidth() const { return gl_->frameWidth; }
+int GlRenderer::frameHeight() const { return gl_->frameHeight; }
+
+void GlRenderer::EnsureFrameTargets() {
+    Resources& r = *gl_;
+    if (!r.frame) glGenFramebuffers(1, &r.frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.frame);
+    if (r.frameWidth == width_ && r.frameHeight == height_) return;
+    if (!r.frameColor) glGenTextures(1, &r.frameColor);
+    if (!r.frameDepth) glGenRenderbuffers(1, &r.frameDepth);
+    glBindTexture(GL_TEXTURE_2D, r.frameColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, r.frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.frameColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, r.frameDepth);
+    r.frameWidth = width_;
+    r.frameHeight = height_;
+}
+
+void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawList) {
+    Resources& r = *gl_;
+    drawCalls_ = 0;
+    if (++r.frames % SweepEveryFrames == 0) r.Sweep();
+
+    glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawList.instances.size() * sizeof(DrawInstance)),
+                 drawList.instances.data(), GL_STREAM_DRAW);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    if (environment.shadows) DrawShadowMap(environment, drawList);
+    // Clip space of the shadow box to shadow-map coordinates, 0 to 1.
+    const Matrix4 toTexture = glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f));
+    const Matrix4 shadowMatrix = environment.shadows ? toTexture * environment.shadowViewProjection : Matrix4(0);
+
+    EnsureFrameTargets();
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClearColor(environment.background.r, environment.background.g, environment.background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Matrix4 viewProjection = environment.projection * environment.view;
+    const auto& u = r.litUniforms;
+    glUseProgram(r.lit);
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(environment.cameraPosition));
+    glUniform3fv(u.lightDirection, 1, glm::value_ptr(environment.lightDirection));
+    SetColor(u.lightColor, environment.lightColor);
+    SetColor(u.ambientColor, environment.ambientColor);
+    glUniform1f(u.shadowStrength, environment.shadows ? environment.shadowStrength : 0.0f);
+    SetColor(u.fogColor, environment.fogColor);
+    glUniform3f(u.fogRange, environment.fogStart, environment.fogEnd, environment.fog ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, r.shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    DrawBatches(drawList.batches, false, false);
+    // The sky after the opaque world, at the far plane, so it is shaded only where nothing covers it.
+    DrawSky(environment);
+    glUseProgram(r.lit);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(drawList.batches, false, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawShadowMap(const FrameEnvironment& environment, const DrawList& drawList) {
+    Resources& r = *gl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFrame);
+    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(r.depth);
+    glUniformMatrix4fv(r.depthViewProjection, 1, GL_FALSE, glm::value_ptr(environment.shadowViewProjection));
+    DrawBatches(drawList.shadowBatches, true, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawSky(const FrameEnvironment& environment) {
+    Resources& r = *gl_;
+    glUseProgram(r.sky);
+    Matrix4 inverse = glm::inverse(environment.projection * environment.view);
+    glUniformMatrix4fv(r.skyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    SetColor(r.skyColor, environment.background);
+    SetColor(r.skyHorizon, environment.fog ? environment.fogColor : environment.background);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(r.emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawBatches(const std::vector<DrawBatch>& list, bool shadowPass, bool transparent) {
+    Resources& r = *gl_;
+    for (const DrawBatch& batch : list) {
+        if (batch.transparent != transparent) continue;
+        const GpuMesh& mesh = r.MeshFor(*batch.mesh);
+        auto [firstIndex, indexCount] = mesh.subMeshes[static_cast<size_t>(batch.subMesh)];
+        if (indexCount == 0) continue;
+        if (!shadowPass) {
+            glBindTexture(GL_TEXTURE_2D, r.TextureFor(batch.texture));
+            glUniform1i(r.litUniforms.textured, batch.texture != nullptr);
+        }
+        glBindVertexArray(mesh.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+        const size_t base = batch.first * sizeof(DrawInstance);
+        for (GLuint i = 0; i < InstanceAttributes; ++i)
+            glVertexAttribPointer(FirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                                  reinterpret_cast<const void*>(base + i * sizeof(Vector4)));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)),
+                                static_cast<GLsizei>(batch.count));
+        ++drawCalls_;
+    }
+}
+
+void GlRenderer::Present(int drawableWidth, int drawableHeight) {
+    Resources& r = *gl_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels() {
+    Resources& r = *gl_;
+    const size_t row = static_cast<size_t>(r.frameWidth) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(r.frameHeight));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, r.frameWidth, r.frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (size_t y = 0; y < static_cast<size_t>(r.frameHeight); ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(r.frameHeight) - 1 - y) * row),
+                    row, topDown.begin() + static_cast<std::ptrdiff_t>(y * row));
+    return topDown;
+}
+
+}  // namespace platform

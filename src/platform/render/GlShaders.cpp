@@ -1,0 +1,124 @@
+#include "platform/render/GlShaders.h"
+
+namespace platform::gl {
+
+const char* ShaderHeader(bool es) {
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
+              : "#version 330 core\n";
+}
+
+// Per vertex: position and texture coordinates. Per instance: the model matrix in four columns, the colour
+// and the texture placement (scale, offset).
+const char* const LitVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aTextureTransform;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vUV = aUV * aTextureTransform.xy + aTextureTransform.zw;
+    vColor = aColor;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Flat shading: the face normal comes from the screen-space slopes of the world position, so every
+// triangle is lit evenly whatever normals a mesh has.
+const char* const LitFragmentShader = R"(
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vShadow;
+uniform sampler2D uMainTex;
+uniform bool uTextured;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientColor;
+uniform float uShadowStrength;
+uniform vec3 uFogColor;
+uniform vec3 uFogRange;
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 toCamera = uCameraPosition - vWorld;
+    if (dot(normal, toCamera) < 0.0) normal = -normal;
+    // Sampling costs much under software GL, so untextured batches skip it (a branch, not a choice: both
+    // sides of a choice are worked out).
+    vec4 albedo = vColor;
+    if (uTextured) albedo *= texture(uMainTex, vec2(vUV.x, 1.0 - vUV.y));
+    float facing = max(dot(normal, -uLightDirection), 0.0);
+    // 1 in full light, down to 1 - uShadowStrength in shadow; only faces that the sun reaches, inside the
+    // shadow box, look the shadow map up.
+    float light = 1.0;
+    vec3 shadowPoint = vShadow.xyz / vShadow.w;
+    if (facing > 0.0 && uShadowStrength > 0.0 && all(greaterThan(shadowPoint, vec3(0.0))) &&
+        all(lessThan(shadowPoint, vec3(1.0)))) {
+        shadowPoint.z -= 0.0015 + 0.003 * (1.0 - facing);
+        light = mix(1.0, texture(uShadowMap, shadowPoint), uShadowStrength);
+    }
+    // Sky light from above, a little less from below, for the bright look.
+    vec3 ambient = uAmbientColor * (0.8 + 0.2 * normal.y);
+    vec3 colour = albedo.rgb * (ambient + uLightColor * facing * light);
+    float fog = uFogRange.z * clamp((length(toCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fragColor = vec4(mix(colour, uFogColor, fog), albedo.a);
+}
+)";
+
+const char* const DepthVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const DepthFragmentShader = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// One triangle that covers the screen; the colour runs from the horizon (fog) colour up to the sky colour.
+// The view direction is worked out at the corners and interpolated.
+const char* const SkyVertexShader = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 clip = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 near = uInverseViewProjection * vec4(clip, -1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(clip, 1.0, 1.0);
+    vDirection = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(clip, 1.0, 1.0);
+}
+)";
+
+const char* const SkyFragmentShader = R"(
+in vec3 vDirection;
+uniform vec3 uSkyColor;
+uniform vec3 uHorizonColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float height = smoothstep(0.0, 0.35, normalize(vDirection).y);
+    fragColor = vec4(mix(uHorizonColor, uSkyColor, height), 1.0);
+}
+)";
+
+}  // namespace platform::gl

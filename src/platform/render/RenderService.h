@@ -1,0 +1,101 @@
+#pragma once
+// The renderer's side of the engine: it knows every live renderer, camera, light and virtual camera, runs
+// the camera brains in the Cameras stage and, when a drawing output is attached (windowed and offscreen
+// runs, never headless ones), builds the frame's draw list and hands it to the output in the Render stage.
+
+#include "platform/app/Engine.h"
+#include "platform/render/DrawList.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Camera;
+class CameraBrain;
+class Light;
+class MeshRenderer;
+class RenderSettings;
+class VirtualCamera;
+
+// Where frames are drawn: the GL renderer.
+class RenderOutput {
+public:
+    virtual ~RenderOutput() = default;
+    virtual void Draw(const FrameEnvironment& environment, const DrawList& drawList) = 0;
+};
+
+class RenderService final : public EngineService {
+public:
+    explicit RenderService(Engine& engine);
+    ~RenderService() override;
+
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+    void Add(Camera& camera) { cameras_.push_back(&camera); }
+    void Remove(Camera& camera) { std::erase(cameras_, &camera); }
+    void Add(Light& light) { lights_.push_back(&light); }
+    void Remove(Light& light) { std::erase(lights_, &light); }
+    void Add(RenderSettings& settings) { settings_.push_back(&settings); }
+    void Remove(RenderSettings& settings) { std::erase(settings_, &settings); }
+    // A virtual camera that goes live is the most recently activated one.
+    void Add(VirtualCamera& camera);
+    void Remove(VirtualCamera& camera) { std::erase(virtualCameras_, &camera); }
+    void Add(CameraBrain& brain) { brains_.push_back(&brain); }
+    void Remove(CameraBrain& brain) { std::erase(brains_, &brain); }
+
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+    const std::vector<VirtualCamera*>& virtualCameras() const { return virtualCameras_; }
+    Camera* mainCamera() const;
+
+    // The size in pixels of what the main camera draws to; 540 x 960 until an output sets it.
+    Vector2 screenSize() const { return screenSize_; }
+    void SetScreenSize(Vector2 size) { screenSize_ = size; }
+
+    // The output frames are drawn to, or none; `drawing` false skips the drawing (the cameras still move).
+    void SetOutput(RenderOutput* output) { output_ = output; }
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+
+    // The view, light, ambient light and fog of a frame seen by `camera`.
+    FrameEnvironment Environment(const Camera& camera) const;
+    // Builds the draw list of the main camera's view; false without a main camera.
+    bool BuildFrame(FrameEnvironment& environment, DrawList& drawList) const;
+
+private:
+    void UpdateCameras();
+    void Draw();
+
+    Engine& engine_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<RenderSettings*> settings_;
+    std::vector<VirtualCamera*> virtualCameras_;
+    std::vector<CameraBrain*> brains_;
+    uint64_t activations_ = 0;
+    Vector2 screenSize_{540, 960};
+    RenderOutput* output_ = nullptr;
+    bool drawing_ = true;
+    DrawList drawList_;
+    int camerasHook_ = 0;
+    int renderHook_ = 0;
+};
+
+// Registers a component with the render service while it is live.
+template <class Self>
+class RenderComponent : public Component {
+protected:
+    void OnEnable() override {
+        service_ = &Engine::Current().service<RenderService>();
+        service_->Add(static_cast<Self&>(*this));
+    }
+    void OnDisable() override {
+        if (service_) service_->Remove(static_cast<Self&>(*this));
+        service_ = nullptr;
+    }
+
+private:
+    RenderService* service_ = nullptr;
+};
+
+}  // namespace platform

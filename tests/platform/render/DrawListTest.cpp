@@ -1,0 +1,84 @@
+// The draw list built on the CPU: culling, batching and order, without GL.
+
+#include "RenderFixture.h"
+
+#include "platform/render/Light.h"
+#include "platform/render/RenderService.h"
+
+namespace render_test {
+namespace {
+
+class DrawListTest : public testing::Test {
+protected:
+    void SetUp() override {
+        AddCamera({0, 1, 0}, {0, 0, 0}, {0, 0, 0, 1});
+        settings_ = GameObject::Create("Settings")->AddComponent<RenderSettings>();
+        settings_->fog = false;
+    }
+
+    const DrawList& Build() {
+        EXPECT_TRUE(engine_.service<RenderService>().BuildFrame(environment_, drawList_));
+        return drawList_;
+    }
+    size_t InstanceCount(const std::vector<DrawBatch>& batches) {
+        size_t count = 0;
+        for (const DrawBatch& batch : batches) count += batch.count;
+        return count;
+    }
+
+    Engine engine_;
+    RenderSettings* settings_ = nullptr;
+    FrameEnvironment environment_;
+    DrawList drawList_;
+};
+
+TEST_F(DrawListTest, LeavesOutWhatTheCameraCannotSee) {
+    AddShape(PrimitiveType::Cube, {0, 1, 10}, {1, 0, 0, 1});    // ahead
+    AddShape(PrimitiveType::Cube, {0, 1, -10}, {1, 0, 0, 1});   // behind
+    AddShape(PrimitiveType::Cube, {100, 1, 10}, {1, 0, 0, 1});  // far to the side
+    AddShape(PrimitiveType::Cube, {0, 1, 2000}, {1, 0, 0, 1});  // beyond the far clip plane
+    const DrawList& list = Build();
+    EXPECT_EQ(InstanceCount(list.batches), 1u);
+    EXPECT_EQ(list.culledCount, 3u);
+}
+
+TEST_F(DrawListTest, NothingPastTheEndOfTheFogIsDrawn) {
+    settings_->fog = true;
+    settings_->fogEndDistance = 50;
+    AddShape(PrimitiveType::Cube, {0, 1, 40}, {1, 0, 0, 1});
+    AddShape(PrimitiveType::Cube, {0, 1, 60}, {1, 0, 0, 1});
+    EXPECT_EQ(InstanceCount(Build().batches), 1u);
+}
+
+TEST_F(DrawListTest, BatchesByMeshAndTextureWithColoursPerInstanceNearestFirst) {
+    AddShape(PrimitiveType::Cube, {0, 1, 30}, {1, 0, 0, 1});
+    AddShape(PrimitiveType::Sphere, {1, 1, 10}, {0, 1, 0, 1});
+    AddShape(PrimitiveType::Cube, {0, 1, 10}, {0, 0, 1, 1});
+    AddShape(PrimitiveType::Cube, {0, 1, 20}, {0, 0, 1, 0.5f});  // see-through: drawn after the opaque ones
+    const DrawList& list = Build();
+    ASSERT_EQ(list.batches.size(), 3u);
+    const bool cubesFirst = list.batches[0].mesh == PrimitiveMesh(PrimitiveType::Cube);
+    const DrawBatch& cubes = cubesFirst ? list.batches[0] : list.batches[1];
+    ASSERT_EQ(cubes.count, 2u);
+    EXPECT_EQ(list.instances[cubes.first].color, (Color{0, 0, 1, 1})) << "the nearer cube first";
+    EXPECT_EQ(list.instances[cubes.first + 1].color, (Color{1, 0, 0, 1}));
+    EXPECT_FALSE(list.batches[1].transparent);
+    EXPECT_TRUE(list.batches[2].transparent);
+}
+
+TEST_F(DrawListTest, ShadowCastersOutOfViewStillCastIntoIt) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({60, 0, 0});
+    sun->AddComponent<Light>();
+    GameObject* behind = AddShape(PrimitiveType::Cube, {0, 3, -2}, {1, 1, 1, 1});  // behind the camera
+    AddShape(PrimitiveType::Cube, {0, 1, 300}, {1, 1, 1, 1});  // seen, outside the shadow box
+    const DrawList& list = Build();
+    EXPECT_EQ(InstanceCount(list.batches), 1u);
+    EXPECT_EQ(InstanceCount(list.shadowBatches), 1u);
+
+    behind->GetComponent<MeshRenderer>()->castShadows = false;
+    EXPECT_EQ(InstanceCount(Build().shadowBatches), 0u);
+}
+
+}  // namespace
+}  // namespace render_test

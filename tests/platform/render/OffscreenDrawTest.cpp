@@ -1,0 +1,115 @@
+// Draws small known scenes offscreen and reads pixels back.
+
+#include "RenderFixture.h"
+
+#include "platform/render/Light.h"
+#include "platform/render/RenderService.h"
+
+namespace render_test {
+namespace {
+
+const Color Sky{0.1f, 0.2f, 0.9f, 1};
+
+void ExpectNear(const Color& actual, const Color& expected, float tolerance = 0.02f) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+}
+
+// Runs every case on desktop OpenGL 3.3 core and on OpenGL ES 3.0, the phone's.
+class OffscreenDraw : public DrawingTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        OpenDisplay(64, 96, GetParam());
+        if (IsSkipped()) return;
+        if (display_->window().isES() != GetParam()) GTEST_SKIP() << "this GL has no context of that kind";
+        if (IsSkipped()) return;
+        // No fog, so the sky is the camera's colour everywhere; white ambient light, so side faces show
+        // 80% of their colour.
+        settings_ = GameObject::Create("Settings")->AddComponent<RenderSettings>();
+        settings_->fog = false;
+        settings_->ambientColor = {1, 1, 1, 1};
+        AddCamera({0, 0, -5}, {0, 0, 0}, Sky);
+    }
+
+    RenderSettings* settings_ = nullptr;
+};
+
+TEST_P(OffscreenDraw, RedCubeInTheMiddleUnderTheSky) {
+    AddShape(PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+    engine_.RunFrame(1.0f / 60);
+    Color middle = PixelAt(32, 48);
+    EXPECT_NEAR(middle.r, 0.8f, 0.02f);
+    EXPECT_LT(middle.g, 0.05f);
+    EXPECT_LT(middle.b, 0.05f);
+    ExpectNear(PixelAt(32, 0), Sky);
+    ExpectNear(PixelAt(0, 48), Sky);
+}
+
+TEST_P(OffscreenDraw, DisabledInactiveAndDestroyedRenderersAreNotDrawn) {
+    GameObject* disabled = AddShape(PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+    disabled->GetComponent<MeshRenderer>()->SetEnabled(false);
+    AddShape(PrimitiveType::Sphere, {0, 0, 0}, {0, 1, 0, 1})->SetActive(false);
+    Destroy(AddShape(PrimitiveType::Cylinder, {0, 0, 0}, {1, 1, 0, 1}));
+    engine_.RunFrame(1.0f / 60);
+    ExpectNear(PixelAt(32, 48), Sky);
+}
+
+TEST_P(OffscreenDraw, MaterialTextureOffsetPicksTheTexel) {
+    // A two-texel texture, black on the left and white on the right, on a quad that fills the view.
+    std::vector<uint8_t> pixels = {0, 0, 0, 255, 255, 255, 255, 255};
+    Texture texture("halves", 2, 1, pixels);
+    GameObject* quad = AddShape(PrimitiveType::Quad, {0, 0, 0}, {1, 1, 1, 1});
+    quad->transform()->SetLocalScale({20, 20, 1});
+    Material* material = quad->GetComponent<MeshRenderer>()->material();
+    material->SetTexture(Material::MainTexture, &texture);
+    material->SetTextureScale(Material::MainTexture, {0, 0});  // every point samples the offset
+    settings_->ambientColor = {1.25f, 1.25f, 1.25f, 1};
+
+    material->SetTextureOffset(Material::MainTexture, {0.25f, 0.5f});
+    engine_.RunFrame(1.0f / 60);
+    Color left = PixelAt(32, 48);
+    material->SetTextureOffset(Material::MainTexture, {0.75f, 0.5f});
+    engine_.RunFrame(1.0f / 60);
+    Color right = PixelAt(32, 48);
+    EXPECT_LT(left.r, 0.05f);
+    EXPECT_GT(right.r, 0.95f);
+}
+
+TEST_P(OffscreenDraw, ManyObjectsOfOneMeshAreOneInstancedDraw) {
+    for (int i = 0; i < 500; ++i)
+        AddShape(PrimitiveType::Cube, {static_cast<float>(i % 20) * 0.2f - 2, static_cast<float>(i / 20) * 0.2f - 2, 4},
+                 {static_cast<float>(i % 3) / 2, 0.5f, 0.5f, 1});
+    engine_.RunFrame(1.0f / 60);
+    // The sky, then one draw for all the cubes, whatever their colours.
+    EXPECT_EQ(display_->renderer().drawCalls(), 2);
+}
+
+TEST_P(OffscreenDraw, SunLightsFacesTowardsItAndShadowsTheGroundBelow) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({90, 0, 0});  // straight down
+    Light* light = sun->AddComponent<Light>();
+    light->intensity = 1;
+    light->shadowStrength = 1;
+    settings_->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    // The camera looks down on a white floor with a small block floating above its middle.
+    Camera* camera = Camera::main();
+    camera->transform()->SetPosition({0, 10, 0});
+    camera->transform()->SetEulerAngles({90, 0, 0});
+    AddShape(PrimitiveType::Plane, {0, 0, 0}, {1, 1, 1, 1});
+    AddShape(PrimitiveType::Cube, {2, 3, 0}, {1, 1, 1, 1});
+    engine_.RunFrame(1.0f / 60);
+    // Under the block's edge, where the camera still sees the floor past the block.
+    Vector3 belowBlock = camera->WorldToScreenPoint({1.6f, 0, 0});
+    Vector3 openFloor = camera->WorldToScreenPoint({-2, 0, 0});
+    Color shadowed = PixelAt(static_cast<int>(belowBlock.x), 96 - 1 - static_cast<int>(belowBlock.y));
+    Color lit = PixelAt(static_cast<int>(openFloor.x), 96 - 1 - static_cast<int>(openFloor.y));
+    EXPECT_GT(lit.r, 0.9f);
+    EXPECT_LT(shadowed.r, 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenDraw, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& context) { return context.param ? "ES3" : "Core33"; });
+
+}  // namespace
+}  // namespace render_test
