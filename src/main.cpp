@@ -8,6 +8,8 @@
 #include "platform/app/Trace.h"
 #include "platform/assets/AssetCheck.h"
 #include "platform/device/DesktopDevice.h"
+#include "platform/input/FingerScript.h"
+#include "platform/input/ScriptedFingers.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/TouchInput.h"
 #include "platform/render/Display.h"
@@ -171,6 +173,15 @@ int RunWindowed(platform::Engine& engine, const platform::LaunchOptions& options
 }
 
 int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root, platform::ProjectSettings project) {
+    std::optional<platform::FingerScript> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = platform::LoadFingerScript(options.inputScript, error);
+        if (!script) {
+            std::fprintf(stderr, "medevac: --input: %s\n", error.c_str());
+            return 2;
+        }
+    }
     platform::DesktopDevice desktop(options.dataDirectory);
     platform::ScopedDevice device(desktop.services());
 
@@ -179,8 +190,11 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     settings.project = std::move(project);
     settings.assetRoot = root;
     platform::Engine engine(settings);
-    engine.service<platform::RenderService>().SetScreenSize(
-        {static_cast<float>(options.width), static_cast<float>(options.height)});
+    platform::Vector2 screen{static_cast<float>(options.width), static_cast<float>(options.height)};
+    engine.service<platform::RenderService>().SetScreenSize(screen);
+    engine.service<platform::TouchInput>().SetScreenSize(screen);
+    if (script)
+        engine.service<platform::TouchInput>().AddSource(std::make_unique<platform::ScriptedFingers>(std::move(*script)));
     std::string scene = options.scene.empty() ? engine.projectSettings().firstScene : options.scene;
     if (!engine.world().LoadScene(scene)) {
         std::fprintf(stderr, "medevac: the scene '%s' does not load\n", scene.c_str());

@@ -35,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--frame-time nan: expects a number of seconds above 0 and at most 1"},
                     BadArguments{{"--headless=yes"}, "--headless takes no value"},
                     BadArguments{{"--trace", ""}, "--trace : expects a file name"},
+                    BadArguments{{"--input", ""}, "--input : expects a file name"},
                     BadArguments{{"--size", "540"}, "--size 540: expects a width and a height from 1 to 16384, as 540x960"},
                     BadArguments{{"--size", "0x960"}, "--size 0x960: expects a width and a height from 1 to 16384, as 540x960"},
                     BadArguments{{"--size", "540x960x2"},
@@ -79,7 +80,8 @@ TEST(CommandLine, DefaultsRunUntilQuitWithAClockSeed) {
 TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(ParseCommandLine({"--frames", "3", "--help"}).outcome, Outcome::ShowHelp);
     std::string help = platform::CommandLineHelp("medevac");
-    for (const char* option : {"--headless", "--frames N", "--seed N", "--frame-time SECONDS", "--trace FILE", "--size WxH",
+    for (const char* option : {"--headless", "--frames N", "--seed N", "--frame-time SECONDS", "--trace FILE", "--input FILE",
+                               "--scene NAME", "--assets DIR", "--data-dir DIR", "--check-assets", "--size WxH",
                                "--fullscreen", "--screenshot FILE", "--at SECONDS", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }

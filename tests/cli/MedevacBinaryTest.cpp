@@ -154,4 +154,16 @@ TEST(MedevacBinary, ScreenshotOptionsThatCannotWorkAreRefused) {
     }
 }
 
+TEST(MedevacBinary, AnInputScriptIsPlayedOrRefusedWithItsLine) {
+    TempDir dir;
+    dir.Write("steer.txt", "0.10 down 270 800\n0.20 move 300 800\n0.30 up\n");
+    RunResult played = RunMedevac("--headless --frames 30 --input " + (dir / "steer.txt").string() + Sandboxed(dir));
+    EXPECT_EQ(played.exitCode, 0) << played.output;
+
+    dir.Write("bad.txt", "0.10 down 270 800\n0.20 down 10 10\n");
+    RunResult refused = RunMedevac("--headless --frames 30 --input " + (dir / "bad.txt").string() + Sandboxed(dir));
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.output.find("bad.txt:2:"), std::string::npos) << refused.output;
+}
+
 }  // namespace

@@ -80,6 +80,8 @@ const std::vector<OptionSpec>& Options() {
          }},
         {"--trace", "FILE", "write one JSON line per log line and per call that leaves the process",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.tracePath, "expects a file name"); }},
+        {"--input", "FILE", "play the fingers of a script of timed touch events (see docs/input-script.md)",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.inputScript, "expects a file name"); }},
         {"--scene", "NAME", "start the scene assets/Scenes/NAME.json instead of the first one",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.scene, "expects a scene name"); }},
         {"--assets", "DIR", "play from another asset folder (default: the assets beside the program)",
