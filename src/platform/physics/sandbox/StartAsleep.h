@@ -1,0 +1,15 @@
+#pragma once
+// Sends the rigid body on its object to sleep before its first step, as if it had come to rest there.
+
+#include "platform/scene/Behaviour.h"
+
+namespace platform {
+
+class StartAsleep : public Behaviour {
+    PLATFORM_COMPONENT(StartAsleep)
+
+public:
+    void Start() override;
+};
+
+}  // namespace platform
