@@ -2,6 +2,8 @@
 
 #include "platform/assets/Texture.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -29,24 +31,7 @@ RunResult RunMedevac(const std::string& arguments) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("medevac-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    void Write(const std::string& relative, const std::string& content) const {
-        std::filesystem::create_directories((path_ / relative).parent_path());
-        std::ofstream(path_ / relative) << content;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = platform::testing::TempFolder;
 
 // The shipped assets, and saves kept out of the user's data folder.
 std::string Sandboxed(const TempDir& dir) {

@@ -4,7 +4,7 @@
 #include "platform/device/FilePreferenceStore.h"
 #include "platform/device/MemoryPreferenceStore.h"
 #include "platform/device/RecordingAndroidBridge.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/scene/GameObject.h"
 
 #include <gtest/gtest.h>

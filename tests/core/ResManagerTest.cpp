@@ -6,7 +6,7 @@
 #include "platform/app/Log.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/Texture.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/scene/GameObject.h"
 
 #include <gtest/gtest.h>

@@ -6,14 +6,13 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace assets_test {
 
@@ -83,26 +82,7 @@ public:
     }
 };
 
-class AssetFolder {
-public:
-    AssetFolder() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("medevac-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~AssetFolder() { std::filesystem::remove_all(path_); }
-
-    void Write(const std::string& relative, const std::string& content) const {
-        std::filesystem::path file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using AssetFolder = platform::testing::TempFolder;
 
 // Tags and layers the test files use.
 inline ProjectSettings TestProject() {
@@ -112,7 +92,7 @@ inline ProjectSettings TestProject() {
     return project;
 }
 
-class AssetTest : public testing::Test {
+class AssetTest : public ::testing::Test {
 protected:
     Engine& StartEngine() {
         EngineSettings settings;

@@ -11,7 +11,7 @@
 namespace assets_test {
 namespace {
 
-class BundleTest : public testing::Test {
+class BundleTest : public ::testing::Test {
 protected:
     BundleTest() {
         std::filesystem::create_directories(folder.path() / "Resources");

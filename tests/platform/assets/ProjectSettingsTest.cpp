@@ -38,7 +38,7 @@ struct BadSettings {
     const char* fault;
 };
 
-class FaultySettings : public testing::TestWithParam<BadSettings> {};
+class FaultySettings : public ::testing::TestWithParam<BadSettings> {};
 
 TEST_P(FaultySettings, AreRefusedWithTheKey) {
     AssetFolder folder;
@@ -51,7 +51,7 @@ TEST_P(FaultySettings, AreRefusedWithTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultySettings,
-    testing::Values(BadSettings{"{", "ProjectSettings.json: is not a JSON object"},
+    ::testing::Values(BadSettings{"{", "ProjectSettings.json: is not a JSON object"},
                     BadSettings{R"({"fixedTimestep": 0})",
                                 "ProjectSettings.json: /fixedTimestep: expected a number of seconds above 0 and at most 1"},
                     BadSettings{R"({"gravity": [0, "down", 0]})", "ProjectSettings.json: /gravity: expected [x, y, z]"},

@@ -128,7 +128,7 @@ struct Faulty {
     const char* fault;  // the one fault expected, as reported
 };
 
-class FaultyTemplate : public AssetTest, public testing::WithParamInterface<Faulty> {};
+class FaultyTemplate : public AssetTest, public ::testing::WithParamInterface<Faulty> {};
 
 TEST_P(FaultyTemplate, IsRefusedWithTheFileAndThePlace) {
     folder.Write("Resources/Maps/level3.json", GetParam().content);
@@ -143,7 +143,7 @@ TEST_P(FaultyTemplate, IsRefusedWithTheFileAndThePlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultyTemplate,
-    testing::Values(
+    ::testing::Values(
         Faulty{"UnknownField", R"({"children": [{}, {}, {}, {}, {"components": [{"type": "Crate", "DropSoldir": 1}]}]})",
                "Resources/Maps/level3.json: /children/4/components/0: unknown field 'DropSoldir' of Crate"},
         Faulty{"UnknownType", R"({"components": [{"type": "Crat"}]})",
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Resources/Maps/level3.json: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
         Faulty{"NotAnObject", R"([1, 2])", "Resources/Maps/level3.json: expected an object"},
         Faulty{"UnknownAssetKind", R"({"kind": "sound"})", "Resources/Maps/level3.json: /kind: unknown kind of asset \"sound\""}),
-    [](const testing::TestParamInfo<Faulty>& param) { return param.param.name; });
+    [](const ::testing::TestParamInfo<Faulty>& param) { return param.param.name; });
 
 TEST_F(AssetTest, EveryFaultOfAFileIsReportedInOneLoad) {
     folder.Write("Resources/Bad.json", R"({"tag": "Enemy", "components": [{"type": "Crat"}, {"type": "Crate", "x": 1}]})");

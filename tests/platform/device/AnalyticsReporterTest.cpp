@@ -1,7 +1,7 @@
 #include "platform/app/Log.h"
 #include "platform/device/FileAnalyticsReporter.h"
 #include "platform/device/MemoryAnalyticsReporter.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

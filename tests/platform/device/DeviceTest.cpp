@@ -5,7 +5,7 @@
 #include "platform/device/MemoryAnalyticsReporter.h"
 #include "platform/device/MemoryPreferenceStore.h"
 #include "platform/device/RecordingAndroidBridge.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/device/DesktopAndroidBridge.h"
 #include "platform/device/FileAnalyticsReporter.h"
 #include "platform/device/FilePreferenceStore.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "platform/app/Log.h"
 #include "platform/device/FilePreferenceStore.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

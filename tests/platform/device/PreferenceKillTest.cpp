@@ -3,7 +3,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/device/FilePreferenceStore.h"
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>

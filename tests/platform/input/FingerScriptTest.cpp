@@ -1,6 +1,6 @@
 #include "platform/input/FingerScript.h"
 
-#include "platform/device/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@ namespace platform::testing {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "medevac-device-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "medevac-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
     }
@@ -28,6 +28,13 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+    // Writes a file below the folder, making the folders on its way.
+    void Write(const std::string& relative, const std::string& content) const {
+        std::filesystem::path file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    }
 
     // The names in the folder, sorted.
     std::vector<std::string> Names() const {
