@@ -103,6 +103,7 @@ void Engine::RunFrame(float frameSeconds) {
     tweens_->Tick(time_.deltaTime);
     RunStage(FrameStage::Animation);
     RunStage(FrameStage::InverseKinematics);
+    RunStage(FrameStage::Ragdolls);
     world_.RunLateUpdate();
     RunStage(FrameStage::Cameras);
     RunStage(FrameStage::Render);

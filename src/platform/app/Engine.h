@@ -6,7 +6,8 @@
 //   2. fixed steps of fixedDeltaTime, as many as the accumulated time asks for, at most maxFixedSteps:
 //      FixedUpdate, then the physics step, then contact callbacks       (PhysicsStep, Contacts)
 //   3. Update; then timed routines that are due; then tweens
-//   4. animation poses and root motion, then the IK pass               (Animation, InverseKinematics)
+//   4. animation poses and root motion, then the IK pass, then ragdolls (Animation, InverseKinematics,
+//      Ragdolls): a limp body's bones are laid over the animated pose
 //   5. LateUpdate
 //   6. cameras, then rendering with the interface last                 (Cameras, Render)
 //   7. deferred destruction
@@ -37,7 +38,7 @@ public:
     virtual ~EngineService() = default;
 };
 
-enum class FrameStage { Input, PhysicsStep, Contacts, Animation, InverseKinematics, Cameras, Render, Count };
+enum class FrameStage { Input, PhysicsStep, Contacts, Animation, InverseKinematics, Ragdolls, Cameras, Render, Count };
 
 struct EngineSettings {
     float fixedDeltaTime = 0.02f;

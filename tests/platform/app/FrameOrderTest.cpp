@@ -18,8 +18,8 @@ void RecordStages(Engine& engine) {
     const std::pair<FrameStage, const char*> stages[] = {
         {FrameStage::Input, "[Input]"},          {FrameStage::PhysicsStep, "[PhysicsStep]"},
         {FrameStage::Contacts, "[Contacts]"},    {FrameStage::Animation, "[Animation]"},
-        {FrameStage::InverseKinematics, "[IK]"}, {FrameStage::Cameras, "[Cameras]"},
-        {FrameStage::Render, "[Render]"},
+        {FrameStage::InverseKinematics, "[IK]"}, {FrameStage::Ragdolls, "[Ragdolls]"},
+        {FrameStage::Cameras, "[Cameras]"},      {FrameStage::Render, "[Render]"},
     };
     for (auto [stage, label] : stages)
         engine.AddStageHook(stage, [label = std::string(label)] { Probe::Events().push_back(label); });
@@ -53,7 +53,7 @@ TEST(FrameOrder, ThreeFramesWithABehaviourAddedInUpdateAndOneDestroyedInFixedUpd
         "A.Start", "A.FixedUpdate", "B.Start", "B.FixedUpdate", "C.Start", "C.FixedUpdate",
         "[PhysicsStep]", "[Contacts]",
         "A.Update", "D.OnCreate", "D.OnEnable", "B.Update", "C.Update",
-        "[Animation]", "[IK]",
+        "[Animation]", "[IK]", "[Ragdolls]",
         "A.LateUpdate", "B.LateUpdate", "C.LateUpdate",  // D has not started, so no LateUpdate
         "[Cameras]", "[Render]",
         // Frame 2: B destroys C before C's FixedUpdate; C hears nothing more until the end of the frame.
@@ -61,7 +61,7 @@ TEST(FrameOrder, ThreeFramesWithABehaviourAddedInUpdateAndOneDestroyedInFixedUpd
         "A.FixedUpdate", "B.FixedUpdate", "D.Start", "D.FixedUpdate",
         "[PhysicsStep]", "[Contacts]",
         "A.Update", "B.Update", "D.Update",
-        "[Animation]", "[IK]",
+        "[Animation]", "[IK]", "[Ragdolls]",
         "A.LateUpdate", "B.LateUpdate", "D.LateUpdate",
         "[Cameras]", "[Render]",
         "C.OnDisable", "C.OnDestroy",
@@ -70,7 +70,7 @@ TEST(FrameOrder, ThreeFramesWithABehaviourAddedInUpdateAndOneDestroyedInFixedUpd
         "A.FixedUpdate", "B.FixedUpdate", "D.FixedUpdate",
         "[PhysicsStep]", "[Contacts]",
         "A.Update", "B.Update", "D.Update",
-        "[Animation]", "[IK]",
+        "[Animation]", "[IK]", "[Ragdolls]",
         "A.LateUpdate", "B.LateUpdate", "D.LateUpdate",
         "[Cameras]", "[Render]",
     };
