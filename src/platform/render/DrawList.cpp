@@ -31,8 +31,7 @@ bool Outside(const std::array<Vector4, 6>& planes, const Bounds& box) {
 
 }  // namespace
 
-void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProjection,
-                     const Matrix4* shadowViewProjection) {
+void DrawList::Begin(const Matrix4& viewProjection, const Matrix4* shadowViewProjection) {
     instances.clear();
     batches.clear();
     shadowBatches.clear();
@@ -40,57 +39,83 @@ void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const Matrix4&
     shadowItems_.clear();
     unsorted_.clear();
     culledCount = 0;
-    const std::array<Vector4, 6> planes = ViewPlanes(viewProjection);
-    const std::array<Vector4, 6> shadowPlanes = ViewPlanes(shadowViewProjection ? *shadowViewProjection : Matrix4(0));
-    Material* fallback = nullptr;
+    viewProjection_ = viewProjection;
+    viewPlanes_ = ViewPlanes(viewProjection);
+    shadows_ = shadowViewProjection != nullptr;
+    shadowPlanes_ = ViewPlanes(shadows_ ? *shadowViewProjection : Matrix4(0));
+}
 
+DrawList::Visibility DrawList::Classify(const Bounds& box, bool castsShadow) const {
+    const bool seen = !Outside(viewPlanes_, box);
+    const bool casts = shadows_ && castsShadow && !Outside(shadowPlanes_, box);
+    return {seen, casts, (viewProjection_ * Vector4(box.center, 1)).w};
+}
+
+void DrawList::Push(const DrawLook& look, const DrawInstance& instance, const Visibility& visibility) {
+    const Item item{look, static_cast<uint32_t>(unsorted_.size()), look.transparent ? -visibility.depth : visibility.depth};
+    if (visibility.seen) items_.push_back(item);
+    if (visibility.casts && !look.transparent) shadowItems_.push_back(item);
+    unsorted_.push_back(instance);
+}
+
+void DrawList::Add(const std::vector<MeshRenderer*>& renderers) {
+    Material* fallback = nullptr;
     for (MeshRenderer* renderer : renderers) {
         MeshFilter* filter = renderer->meshFilter();
         const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
         if (!mesh || mesh->subMeshCount() == 0 || renderer->sharedMaterials.empty()) continue;
         const Matrix4& model = renderer->transform()->localToWorldMatrix();
-        const Bounds box = mesh->bounds().Transformed(model);
-        const bool seen = !Outside(planes, box);
-        const bool casts = shadowViewProjection && renderer->castShadows && !Outside(shadowPlanes, box);
-        if (!seen && !casts) {
+        const Visibility visibility = Classify(mesh->bounds().Transformed(model), renderer->castShadows);
+        if (!visibility.seen && !visibility.casts) {
             ++culledCount;
             continue;
         }
-        const float depth = (viewProjection * Vector4(box.center, 1)).w;
         for (int subMesh = 0; subMesh < mesh->subMeshCount(); ++subMesh) {
             size_t slot = std::min(static_cast<size_t>(subMesh), renderer->sharedMaterials.size() - 1);
             const Material* material = renderer->sharedMaterials[slot].get();
             if (!material) material = fallback ? fallback : (fallback = Material::Default());
-            bool transparent = material->isTransparent();
-            Item item{mesh, subMesh, material->mainTexture.get(), transparent,
-                      static_cast<uint32_t>(unsorted_.size()), transparent ? -depth : depth};
-            if (seen) items_.push_back(item);
-            if (casts && !item.transparent) shadowItems_.push_back(item);
-            unsorted_.push_back({model, material->color,
-                                 {material->mainTextureScale.x, material->mainTextureScale.y,
-                                  material->mainTextureOffset.x, material->mainTextureOffset.y}});
+            Push({mesh, subMesh, material->mainTexture.get(), material->isTransparent(), false},
+                 {model, material->color,
+                  {material->mainTextureScale.x, material->mainTextureScale.y, material->mainTextureOffset.x,
+                   material->mainTextureOffset.y}},
+                 visibility);
         }
     }
+}
+
+void DrawList::Add(const DrawLook& look, const DrawInstance& instance, const Bounds& bounds, bool castsShadow) {
+    const Visibility visibility = Classify(bounds, castsShadow);
+    if (!visibility.seen && !visibility.casts) {
+        ++culledCount;
+        return;
+    }
+    Push(look, instance, visibility);
+}
+
+void DrawList::Finish() {
     instances.reserve(items_.size() + shadowItems_.size());
     Batch(items_, batches);
     Batch(shadowItems_, shadowBatches);
 }
 
+void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProjection,
+                     const Matrix4* shadowViewProjection) {
+    Begin(viewProjection, shadowViewProjection);
+    Add(renderers);
+    Finish();
+}
+
 void DrawList::Batch(std::vector<Item>& items, std::vector<DrawBatch>& out) {
-    auto key = [](const DrawBatch& b) { return std::make_tuple(b.transparent, b.mesh, b.subMesh, b.texture); };
-    auto batchOf = [](const Item& item) {
-        return DrawBatch{item.mesh, item.subMesh, item.texture, item.transparent, 0, 0};
+    auto key = [](const DrawLook& look) {
+        return std::make_tuple(look.transparent, look.unlit, look.mesh, look.subMesh, look.texture);
     };
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        auto ka = key(batchOf(a)), kb = key(batchOf(b));
+        auto ka = key(a.look), kb = key(b.look);
         return ka < kb || (ka == kb && a.depth < b.depth);
     });
     for (const Item& item : items) {
-        DrawBatch batch = batchOf(item);
-        if (out.empty() || key(out.back()) != key(batch)) {
-            batch.first = static_cast<uint32_t>(instances.size());
-            out.push_back(batch);
-        }
+        if (out.empty() || key(out.back().look) != key(item.look))
+            out.push_back({item.look, static_cast<uint32_t>(instances.size()), 0});
         instances.push_back(unsorted_[item.instance]);
         ++out.back().count;
     }

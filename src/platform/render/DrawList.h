@@ -4,10 +4,13 @@
 // is one instanced draw. Opaque batches come first, see-through ones after them. The shadow casters inside
 // the sun's shadow box get batches of their own, which may hold objects the camera does not see. Within a
 // batch, opaque instances run near to far (so hidden fragments are rejected early), see-through ones far to
-// near.
+// near. Besides mesh renderers, instance sources (particles, text labels) add instances of their own making,
+// which may be unlit: drawn in their own colour, untouched by the sun and the shadows, fogged like the rest.
 
 #include "platform/math/Math.h"
+#include "platform/render/Bounds.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,11 +26,17 @@ struct DrawInstance {
     Vector4 textureTransform;  // scale in x and y, offset in z and w
 };
 
-struct DrawBatch {
+// What a batch shares: the mesh and sub-mesh, the texture, and how it is shaded.
+struct DrawLook {
     const Mesh* mesh;
     int subMesh;
     const Texture* texture;  // null: plain white
     bool transparent;
+    bool unlit;
+};
+
+struct DrawBatch {
+    DrawLook look;
     uint32_t first;  // into DrawList::instances
     uint32_t count;
 };
@@ -54,28 +63,46 @@ struct FrameEnvironment {
 
 class DrawList {
 public:
-    // Collects the renderers whose bounds meet the view volume of `viewProjection`, and the opaque shadow
-    // casters whose bounds meet the volume of `shadowViewProjection`, when there is one.
+    // Starts a list for the view volume of `viewProjection` and, when there is one, the shadow box of
+    // `shadowViewProjection`.
+    void Begin(const Matrix4& viewProjection, const Matrix4* shadowViewProjection = nullptr);
+    // Adds the renderers whose bounds meet the view volume, and the opaque shadow casters whose bounds meet
+    // the shadow box.
+    void Add(const std::vector<MeshRenderer*>& renderers);
+    // Adds one instance whose world-space bounds are `bounds`, if they meet the view volume (or the shadow
+    // box, for an opaque instance that casts shadows).
+    void Add(const DrawLook& look, const DrawInstance& instance, const Bounds& bounds, bool castsShadow = false);
+    // Sorts what was added into batches.
+    void Finish();
+    // Begin, Add(renderers), Finish.
     void Build(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProjection,
                const Matrix4* shadowViewProjection = nullptr);
 
     std::vector<DrawInstance> instances;
     std::vector<DrawBatch> batches;
     std::vector<DrawBatch> shadowBatches;
-    size_t culledCount = 0;  // renderers neither seen nor casting a shadow into view
+    size_t culledCount = 0;  // renderers and source instances neither seen nor casting a shadow into view
 
 private:
     struct Item {
-        const Mesh* mesh;
-        int subMesh;
-        const Texture* texture;
-        bool transparent;
+        DrawLook look;
         uint32_t instance;  // into unsorted_
         float depth;        // distance along the view, for near-to-far order (far-to-near when see-through)
     };
+    struct Visibility {
+        bool seen;
+        bool casts;   // a shadow into view
+        float depth;  // along the view
+    };
+    Visibility Classify(const Bounds& box, bool castsShadow) const;
+    void Push(const DrawLook& look, const DrawInstance& instance, const Visibility& visibility);
     // Sorts `items` into batches appended to `out`, their instances appended to `instances`.
     void Batch(std::vector<Item>& items, std::vector<DrawBatch>& out);
 
+    Matrix4 viewProjection_{1};
+    std::array<Vector4, 6> viewPlanes_{};
+    std::array<Vector4, 6> shadowPlanes_{};
+    bool shadows_ = false;
     std::vector<Item> items_;
     std::vector<Item> shadowItems_;
     std::vector<DrawInstance> unsorted_;

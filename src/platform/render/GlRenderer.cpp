@@ -85,7 +85,7 @@ struct GlRenderer::Resources {
     GLuint lit = 0, depth = 0, sky = 0;
     struct {
         GLint viewProjection, shadowMatrix, cameraPosition, lightDirection, lightColor, ambientColor, shadowStrength,
-            fogColor, fogRange, mainTex, textured, shadowMap;
+            fogColor, fogRange, mainTex, textured, unlit, shadowMap;
     } litUniforms{};
     GLint depthViewProjection = -1;
     GLint skyInverseViewProjection = -1, skyColor = -1, skyHorizon = -1;
@@ -229,6 +229,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string& error) {
     u.fogRange = glGetUniformLocation(r.lit, "uFogRange");
     u.mainTex = glGetUniformLocation(r.lit, "uMainTex");
     u.textured = glGetUniformLocation(r.lit, "uTextured");
+    u.unlit = glGetUniformLocation(r.lit, "uUnlit");
     u.shadowMap = glGetUniformLocation(r.lit, "uShadowMap");
     r.depthViewProjection = glGetUniformLocation(r.depth, "uViewProjection");
     r.skyInverseViewProjection = glGetUniformLocation(r.sky, "uInverseViewProjection");
@@ -395,13 +396,15 @@ void GlRenderer::DrawSky(const FrameEnvironment& environment) {
 void GlRenderer::DrawBatches(const std::vector<DrawBatch>& list, bool shadowPass, bool transparent) {
     Resources& r = *gl_;
     for (const DrawBatch& batch : list) {
-        if (batch.transparent != transparent) continue;
-        const GpuMesh& mesh = r.MeshFor(*batch.mesh);
-        auto [firstIndex, indexCount] = mesh.subMeshes[static_cast<size_t>(batch.subMesh)];
+        const DrawLook& look = batch.look;
+        if (look.transparent != transparent) continue;
+        const GpuMesh& mesh = r.MeshFor(*look.mesh);
+        auto [firstIndex, indexCount] = mesh.subMeshes[static_cast<size_t>(look.subMesh)];
         if (indexCount == 0) continue;
         if (!shadowPass) {
-            glBindTexture(GL_TEXTURE_2D, r.TextureFor(batch.texture));
-            glUniform1i(r.litUniforms.textured, batch.texture != nullptr);
+            glBindTexture(GL_TEXTURE_2D, r.TextureFor(look.texture));
+            glUniform1i(r.litUniforms.textured, look.texture != nullptr);
+            glUniform1i(r.litUniforms.unlit, look.unlit);
         }
         glBindVertexArray(mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);

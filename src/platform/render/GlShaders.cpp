@@ -35,7 +35,7 @@ void main() {
 )";
 
 // Flat shading: the face normal comes from the screen-space slopes of the world position, so every
-// triangle is lit evenly whatever normals a mesh has.
+// triangle is lit evenly whatever normals a mesh has. Unlit batches keep their own colour, fogged.
 const char* const LitFragmentShader = R"(
 in vec3 vWorld;
 in vec2 vUV;
@@ -43,6 +43,7 @@ in vec4 vColor;
 in vec4 vShadow;
 uniform sampler2D uMainTex;
 uniform bool uTextured;
+uniform bool uUnlit;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
@@ -61,6 +62,11 @@ void main() {
     // sides of a choice are worked out).
     vec4 albedo = vColor;
     if (uTextured) albedo *= texture(uMainTex, vec2(vUV.x, 1.0 - vUV.y));
+    float fog = uFogRange.z * clamp((length(toCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    if (uUnlit) {
+        fragColor = vec4(mix(albedo.rgb, uFogColor, fog), albedo.a);
+        return;
+    }
     float facing = max(dot(normal, -uLightDirection), 0.0);
     // 1 in full light, down to 1 - uShadowStrength in shadow; only faces that the sun reaches, inside the
     // shadow box, look the shadow map up.
@@ -74,7 +80,6 @@ void main() {
     // Sky light from above, a little less from below, for the bright look.
     vec3 ambient = uAmbientColor * (0.8 + 0.2 * normal.y);
     vec3 colour = albedo.rgb * (ambient + uLightColor * facing * light);
-    float fog = uFogRange.z * clamp((length(toCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fragColor = vec4(mix(colour, uFogColor, fog), albedo.a);
 }
 )";

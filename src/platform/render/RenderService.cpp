@@ -91,7 +91,10 @@ bool RenderService::BuildFrame(FrameEnvironment& environment, DrawList& drawList
     Matrix4 seen = glm::perspectiveLH_NO(camera->fieldOfView * math::Deg2Rad, camera->aspect(), camera->nearClipPlane,
                                          std::max(farthest, camera->nearClipPlane + 0.01f)) *
                    environment.view;
-    drawList.Build(renderers_, seen, environment.shadows ? &environment.shadowViewProjection : nullptr);
+    drawList.Begin(seen, environment.shadows ? &environment.shadowViewProjection : nullptr);
+    drawList.Add(renderers_);
+    for (const InstanceSource* source : sources_) source->AddInstances(environment, drawList);
+    drawList.Finish();
     return true;
 }
 

@@ -18,6 +18,14 @@ class MeshRenderer;
 class RenderSettings;
 class VirtualCamera;
 
+// Something drawn from instances it makes every frame rather than through a mesh renderer: particles, text
+// labels. It adds them to the draw list, which culls them by their bounds.
+class InstanceSource {
+public:
+    virtual ~InstanceSource() = default;
+    virtual void AddInstances(const FrameEnvironment& environment, DrawList& drawList) const = 0;
+};
+
 // Where frames are drawn: the GL renderer.
 class RenderOutput {
 public:
@@ -43,6 +51,8 @@ public:
     void Remove(VirtualCamera& camera) { std::erase(virtualCameras_, &camera); }
     void Add(CameraBrain& brain) { brains_.push_back(&brain); }
     void Remove(CameraBrain& brain) { std::erase(brains_, &brain); }
+    void Add(InstanceSource& source) { sources_.push_back(&source); }
+    void Remove(InstanceSource& source) { std::erase(sources_, &source); }
 
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     const std::vector<VirtualCamera*>& virtualCameras() const { return virtualCameras_; }
@@ -72,6 +82,7 @@ private:
     std::vector<RenderSettings*> settings_;
     std::vector<VirtualCamera*> virtualCameras_;
     std::vector<CameraBrain*> brains_;
+    std::vector<InstanceSource*> sources_;
     uint64_t activations_ = 0;
     Vector2 screenSize_{540, 960};
     RenderOutput* output_ = nullptr;

@@ -57,13 +57,13 @@ TEST_F(DrawListTest, BatchesByMeshAndTextureWithColoursPerInstanceNearestFirst) 
     AddShape(PrimitiveType::Cube, {0, 1, 20}, {0, 0, 1, 0.5f});  // see-through: drawn after the opaque ones
     const DrawList& list = Build();
     ASSERT_EQ(list.batches.size(), 3u);
-    const bool cubesFirst = list.batches[0].mesh == PrimitiveMesh(PrimitiveType::Cube);
+    const bool cubesFirst = list.batches[0].look.mesh == PrimitiveMesh(PrimitiveType::Cube);
     const DrawBatch& cubes = cubesFirst ? list.batches[0] : list.batches[1];
     ASSERT_EQ(cubes.count, 2u);
     EXPECT_EQ(list.instances[cubes.first].color, (Color{0, 0, 1, 1})) << "the nearer cube first";
     EXPECT_EQ(list.instances[cubes.first + 1].color, (Color{1, 0, 0, 1}));
-    EXPECT_FALSE(list.batches[1].transparent);
-    EXPECT_TRUE(list.batches[2].transparent);
+    EXPECT_FALSE(list.batches[1].look.transparent);
+    EXPECT_TRUE(list.batches[2].look.transparent);
 }
 
 TEST_F(DrawListTest, ShadowCastersOutOfViewStillCastIntoIt) {
@@ -78,6 +78,43 @@ TEST_F(DrawListTest, ShadowCastersOutOfViewStillCastIntoIt) {
 
     behind->GetComponent<MeshRenderer>()->castShadows = false;
     EXPECT_EQ(InstanceCount(Build().shadowBatches), 0u);
+}
+
+// Quads of one colour at given points, drawn the way particles and labels are.
+class QuadSource final : public InstanceSource {
+public:
+    explicit QuadSource(std::vector<Vector3> points, bool unlit) : points_(std::move(points)), unlit_(unlit) {}
+    void AddInstances(const FrameEnvironment&, DrawList& drawList) const override {
+        const Mesh* quad = PrimitiveMesh(PrimitiveType::Quad);
+        for (const Vector3& point : points_)
+            drawList.Add({quad, 0, nullptr, false, unlit_}, {glm::translate(Matrix4(1), point), {1, 1, 0, 1}, {1, 1, 0, 0}},
+                         Bounds{point, Vector3(0.5f)});
+    }
+
+private:
+    std::vector<Vector3> points_;
+    bool unlit_;
+};
+
+TEST_F(DrawListTest, SourceInstancesAreCulledByTheirBoundsAndUnlitOnesBatchApart) {
+    AddShape(PrimitiveType::Quad, {0, 1, 10}, {1, 0, 0, 1});
+    QuadSource unlit({{0, 1, 12}, {0, 1, -12}}, true);  // one ahead, one behind the camera
+    QuadSource lit({{1, 1, 12}}, false);
+    RenderService& service = engine_.service<RenderService>();
+    service.Add(unlit);
+    service.Add(lit);
+    const DrawList& list = Build();
+    service.Remove(unlit);
+    service.Remove(lit);
+
+    ASSERT_EQ(list.batches.size(), 2u) << "the lit source quad joins the renderer's quad";
+    EXPECT_EQ(list.culledCount, 1u);
+    const DrawBatch& unlitBatch = list.batches[0].look.unlit ? list.batches[0] : list.batches[1];
+    const DrawBatch& litBatch = list.batches[0].look.unlit ? list.batches[1] : list.batches[0];
+    EXPECT_TRUE(unlitBatch.look.unlit);
+    EXPECT_EQ(unlitBatch.count, 1u);
+    EXPECT_FALSE(litBatch.look.unlit);
+    EXPECT_EQ(litBatch.count, 2u);
 }
 
 }  // namespace

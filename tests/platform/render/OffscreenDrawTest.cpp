@@ -76,6 +76,30 @@ TEST_P(OffscreenDraw, MaterialTextureOffsetPicksTheTexel) {
     EXPECT_GT(right.r, 0.95f);
 }
 
+// A quad of one colour that fills the view, drawn unlit.
+class UnlitQuad final : public InstanceSource {
+public:
+    Color color{0.3f, 0.6f, 0.9f, 1};
+    void AddInstances(const FrameEnvironment&, DrawList& drawList) const override {
+        drawList.Add({PrimitiveMesh(PrimitiveType::Quad), 0, nullptr, false, true},
+                     {glm::scale(Matrix4(1), Vector3(20, 20, 1)), color, {1, 1, 0, 0}}, Bounds{{0, 0, 0}, {10, 10, 0}});
+    }
+};
+
+TEST_P(OffscreenDraw, UnlitInstancesKeepTheirColourUnderAColouredSun) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({0, 0, 0});  // shining straight at the quad
+    Light* light = sun->AddComponent<Light>();
+    light->color = {1, 0.2f, 0.2f, 1};
+    light->intensity = 2;
+    settings_->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    UnlitQuad quad;
+    engine_.service<RenderService>().Add(quad);
+    engine_.RunFrame(1.0f / 60);
+    engine_.service<RenderService>().Remove(quad);
+    ExpectNear(PixelAt(32, 48), quad.color);
+}
+
 TEST_P(OffscreenDraw, ManyObjectsOfOneMeshAreOneInstancedDraw) {
     for (int i = 0; i < 500; ++i)
         AddShape(PrimitiveType::Cube, {static_cast<float>(i % 20) * 0.2f - 2, static_cast<float>(i / 20) * 0.2f - 2, 4},
