@@ -5,6 +5,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
+#include "platform/app/Screen.h"
 #include "platform/app/Trace.h"
 #include "platform/assets/AssetCheck.h"
 #include "platform/device/DesktopDevice.h"
@@ -131,11 +132,10 @@ int RunWindowed(platform::Engine& engine, const platform::LaunchOptions& options
         return 1;
     }
     platform::Window& window = display->window();
-    platform::SdlInput input(engine.service<platform::TouchInput>());
+    platform::SdlInput input(engine.service<platform::TouchInput>(), engine.service<platform::Screen>());
     auto tellSize = [&] {
         display->MatchDrawableSize();
-        input.SetWindowSize({static_cast<float>(window.width()), static_cast<float>(window.height())},
-                            {static_cast<float>(window.drawableWidth()), static_cast<float>(window.drawableHeight())});
+        input.SetWindowPoints({static_cast<float>(window.width()), static_cast<float>(window.height())});
     };
     tellSize();
     window.SetEventListener([&](const SDL_Event& event) { input.HandleEvent(event); });
@@ -191,8 +191,7 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     settings.assetRoot = root;
     platform::Engine engine(settings);
     platform::Vector2 screen{static_cast<float>(options.width), static_cast<float>(options.height)};
-    engine.service<platform::RenderService>().SetScreenSize(screen);
-    engine.service<platform::TouchInput>().SetScreenSize(screen);
+    engine.service<platform::Screen>().SetSize(screen);
     if (script)
         engine.service<platform::TouchInput>().AddSource(std::make_unique<platform::ScriptedFingers>(std::move(*script)));
     std::string scene = options.scene.empty() ? engine.projectSettings().firstScene : options.scene;

@@ -1,5 +1,7 @@
 #include "platform/input/SdlInput.h"
 
+#include "platform/app/Screen.h"
+
 #include "platform/input/QueuedFingers.h"
 #include "platform/input/TouchInput.h"
 
@@ -35,7 +37,7 @@ float StickAxis(Sint16 value) { return std::max(-1.0f, static_cast<float>(value)
 }  // namespace
 
 struct SdlInput::Devices {
-    TouchInput& touch;
+    const Screen& screen;
     QueuedFingers& touches;
     QueuedFingers& mouse;
     VirtualFinger& virtualFinger;
@@ -44,8 +46,8 @@ struct SdlInput::Devices {
     Vector2 stick{0};
     std::vector<SDL_GameController*> controllers;
 
-    explicit Devices(TouchInput& input)
-        : touch(input),
+    Devices(TouchInput& input, const Screen& screenOfGame)
+        : screen(screenOfGame),
           touches(input.AddSource(std::make_unique<QueuedFingers>())),
           mouse(input.AddSource(std::make_unique<QueuedFingers>())),
           virtualFinger(input.AddSource(std::make_unique<VirtualFinger>())) {}
@@ -59,7 +61,7 @@ struct SdlInput::Devices {
     void Touch(const SDL_TouchFingerEvent& event) {
         if (event.touchId == SDL_MOUSE_TOUCHID) return;
         ContactId contact{event.touchId, event.fingerId};
-        Vector2 position = Vector2(event.x, event.y) * touch.screenSize();
+        Vector2 position = Vector2(event.x, event.y) * screen.size();
         if (event.type == SDL_FINGERDOWN)
             touches.Press(contact, position);
         else if (event.type == SDL_FINGERMOTION)
@@ -120,13 +122,12 @@ struct SdlInput::Devices {
     }
 };
 
-SdlInput::SdlInput(TouchInput& touch) : devices_(std::make_unique<Devices>(touch)) {}
+SdlInput::SdlInput(TouchInput& touch, const Screen& screen) : devices_(std::make_unique<Devices>(touch, screen)) {}
 
 SdlInput::~SdlInput() = default;
 
-void SdlInput::SetWindowSize(Vector2 points, Vector2 pixels) {
-    devices_->touch.SetScreenSize(pixels);
-    if (points.x > 0 && points.y > 0) devices_->pixelsPerPoint = pixels / points;
+void SdlInput::SetWindowPoints(Vector2 points) {
+    if (points.x > 0 && points.y > 0) devices_->pixelsPerPoint = devices_->screen.size() / points;
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event) {

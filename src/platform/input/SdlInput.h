@@ -16,18 +16,19 @@ union SDL_Event;
 
 namespace platform {
 
+class Screen;
 class TouchInput;
 
 class SdlInput {
 public:
-    explicit SdlInput(TouchInput& touch);
+    SdlInput(TouchInput& touch, const Screen& screen);
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
-    // The window's size in points, as SDL's mouse events measure it, and in pixels, as the game measures the
-    // screen; at start and after every size change.
-    void SetWindowSize(Vector2 points, Vector2 pixels);
+    // The window's size in points, as SDL's mouse events measure them, after the screen has taken its size in
+    // pixels; at start and after every size change.
+    void SetWindowPoints(Vector2 points);
     void HandleEvent(const SDL_Event& event);
 
     VirtualFinger& virtualFinger();

@@ -1,5 +1,7 @@
 #include "platform/input/TouchInput.h"
 
+#include "platform/app/Screen.h"
+
 namespace platform {
 
 namespace {
@@ -39,7 +41,7 @@ FingerSubscription TouchInput::Subscribe(FingerEvent event, FingerHandler handle
 
 void TouchInput::RunInputStage() {
     const TimeState& time = engine_.time();
-    InputFrame frame{time.time, time.unscaledDeltaTime, screenSize_};
+    InputFrame frame{time.time, time.unscaledDeltaTime, engine_.service<Screen>().size()};
     // By index: a source may be added while another one is polled.
     for (size_t i = 0; i < sources_.size(); ++i) {
         SourceFeed feed(tracker_, *sources_[i]);

@@ -23,9 +23,6 @@ namespace platform {
 
 class TouchInput final : public EngineService {
 public:
-    // The default window's size, used until a window says otherwise.
-    static constexpr Vector2 DefaultScreenSize{540, 960};
-
     explicit TouchInput(Engine& engine);
     ~TouchInput() override;
     TouchInput(const TouchInput&) = delete;
@@ -55,9 +52,6 @@ public:
         return added;
     }
 
-    Vector2 screenSize() const { return screenSize_; }
-    void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
-
 private:
     void RunInputStage();
 
@@ -66,7 +60,6 @@ private:
     std::vector<std::unique_ptr<FingerSource>> sources_;
     FingerTracker tracker_;
     std::shared_ptr<FingerHandlers> handlers_ = std::make_shared<FingerHandlers>();
-    Vector2 screenSize_ = DefaultScreenSize;
 };
 
 }  // namespace platform

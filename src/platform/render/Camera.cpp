@@ -1,6 +1,6 @@
 #include "platform/render/Camera.h"
 
-#include "platform/app/Engine.h"
+#include "platform/app/Screen.h"
 #include "platform/render/RenderService.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -18,7 +18,7 @@ Camera* Camera::main() {
 }
 
 float Camera::aspect() const {
-    Vector2 size = Engine::Current().service<RenderService>().screenSize();
+    Vector2 size = Screen::Current().size();
     return size.y > 0 ? size.x / size.y : 1.0f;
 }
 
@@ -34,7 +34,7 @@ Matrix4 Camera::projectionMatrix() const {
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector4 view = worldToCameraMatrix() * Vector4(world, 1);
     Vector4 clip = projectionMatrix() * view;
-    Vector2 size = Engine::Current().service<RenderService>().screenSize();
+    Vector2 size = Screen::Current().size();
     float w = clip.w != 0 ? clip.w : 1e-6f;
     return {(clip.x / w * 0.5f + 0.5f) * size.x, (clip.y / w * 0.5f + 0.5f) * size.y, view.z};
 }

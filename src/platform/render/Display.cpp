@@ -1,6 +1,7 @@
 #include "platform/render/Display.h"
 
 #include "platform/app/Log.h"
+#include "platform/app/Screen.h"
 #include "platform/render/Screenshot.h"
 
 namespace platform {
@@ -30,7 +31,7 @@ Display::~Display() {
 void Display::MatchDrawableSize() {
     int width = window_->drawableWidth(), height = window_->drawableHeight();
     renderer_->SetFrameSize(width, height);
-    engine_.service<RenderService>().SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    engine_.service<Screen>().SetSize({static_cast<float>(width), static_cast<float>(height)});
 }
 
 void Display::Present() {

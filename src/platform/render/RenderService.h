@@ -58,10 +58,6 @@ public:
     const std::vector<VirtualCamera*>& virtualCameras() const { return virtualCameras_; }
     Camera* mainCamera() const;
 
-    // The size in pixels of what the main camera draws to; 540 x 960 until an output sets it.
-    Vector2 screenSize() const { return screenSize_; }
-    void SetScreenSize(Vector2 size) { screenSize_ = size; }
-
     // The output frames are drawn to, or none; `drawing` false skips the drawing (the cameras still move).
     void SetOutput(RenderOutput* output) { output_ = output; }
     void SetDrawing(bool drawing) { drawing_ = drawing; }
@@ -84,7 +80,6 @@ private:
     std::vector<CameraBrain*> brains_;
     std::vector<InstanceSource*> sources_;
     uint64_t activations_ = 0;
-    Vector2 screenSize_{540, 960};
     RenderOutput* output_ = nullptr;
     bool drawing_ = true;
     DrawList drawList_;

@@ -3,6 +3,7 @@
 #include "FingerLog.h"
 
 #include "platform/app/Engine.h"
+#include "platform/app/Screen.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/TouchInput.h"
 
@@ -74,13 +75,14 @@ SDL_Event StickEvent(SDL_GameControllerAxis axis, Sint16 value) {
 class SdlFingers : public ::testing::Test {
 protected:
     SdlFingers() {
-        sdl.SetWindowSize(Vector2(540, 960), Vector2(1080, 1920));
+        engine.service<Screen>().SetSize(Vector2(1080, 1920));
+        sdl.SetWindowPoints(Vector2(540, 960));
         log.Listen(input, "A");
     }
 
     Engine engine;
     TouchInput& input = engine.service<TouchInput>();
-    SdlInput sdl{input};
+    SdlInput sdl{input, engine.service<Screen>()};
     FingerLog log;
 };
 
