@@ -1,0 +1,28 @@
+#pragma once
+// The three ways the program runs the game's frames. Each stops when the game quits, after the frames asked
+// for with --frames, or once `interrupted` is set (Ctrl-C, SIGTERM).
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/Engine.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace launch {
+
+// No window and no GL, at the fixed frame time; returns the frames run.
+uint64_t RunHeadless(platform::Engine& engine, const platform::LaunchOptions& options,
+                     const std::atomic<bool>& interrupted);
+
+// Offscreen: runs at the fixed frame time without drawing, draws the first frame whose game time reaches the
+// screenshot's and writes it. Returns the exit status.
+int RunScreenshot(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
+                  uint64_t& frames);
+
+// In a window, at the real frame time, capped at the target frame rate (vsync paces the frames where the
+// driver gives it). Escape or the back key pauses and resumes; losing focus pauses until it comes back.
+// Returns the exit status.
+int RunWindowed(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
+                uint64_t& frames);
+
+}  // namespace launch
