@@ -41,6 +41,9 @@ void DrawList::Begin(const Matrix4& viewProjection, const Matrix4* shadowViewPro
     culledCount = 0;
     viewProjection_ = viewProjection;
     viewPlanes_ = ViewPlanes(viewProjection);
+    // The view turns and moves but does not scale, so the length of this row is the projection's vertical
+    // scale: how many half screen heights one metre spans at a distance of one metre.
+    verticalScale_ = glm::length(Vector3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
     shadows_ = shadowViewProjection != nullptr;
     shadowPlanes_ = ViewPlanes(shadows_ ? *shadowViewProjection : Matrix4(0));
 }
@@ -52,10 +55,18 @@ DrawList::Visibility DrawList::Classify(const Bounds& box, bool castsShadow) con
 }
 
 void DrawList::Push(const DrawLook& look, const DrawInstance& instance, const Visibility& visibility) {
-    const Item item{look, static_cast<uint32_t>(unsorted_.size()), look.transparent ? -visibility.depth : visibility.depth};
+    const float depth = look.transparent ? -visibility.depth : visibility.depth;
+    const Item item{look, static_cast<uint32_t>(unsorted_.size()), depth};
     if (visibility.seen) items_.push_back(item);
     if (visibility.casts && !look.transparent) shadowItems_.push_back(item);
     unsorted_.push_back(instance);
+}
+
+const Mesh* DrawList::InDetailFor(const Mesh& mesh, const Bounds& box, float depth) const {
+    const Mesh* coarse = mesh.lowDetail();
+    if (!coarse || depth <= 0) return &mesh;
+    const float heightShare = glm::length(box.extents) * verticalScale_ / depth;
+    return heightShare < LowDetailBelow ? coarse : &mesh;
 }
 
 void DrawList::Add(const std::vector<MeshRenderer*>& renderers) {
@@ -65,11 +76,13 @@ void DrawList::Add(const std::vector<MeshRenderer*>& renderers) {
         const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
         if (!mesh || mesh->subMeshCount() == 0 || renderer->sharedMaterials.empty()) continue;
         const Matrix4& model = renderer->transform()->localToWorldMatrix();
-        const Visibility visibility = Classify(mesh->bounds().Transformed(model), renderer->castShadows);
+        const Bounds box = mesh->bounds().Transformed(model);
+        const Visibility visibility = Classify(box, renderer->castShadows);
         if (!visibility.seen && !visibility.casts) {
             ++culledCount;
             continue;
         }
+        mesh = InDetailFor(*mesh, box, visibility.depth);
         for (int subMesh = 0; subMesh < mesh->subMeshCount(); ++subMesh) {
             size_t slot = std::min(static_cast<size_t>(subMesh), renderer->sharedMaterials.size() - 1);
             const Material* material = renderer->sharedMaterials[slot].get();

@@ -6,6 +6,8 @@
 // batch, opaque instances run near to far (so hidden fragments are rejected early), see-through ones far to
 // near. Besides mesh renderers, instance sources (particles, text labels) add instances of their own making,
 // which may be unlit: drawn in their own colour, untouched by the sun and the shadows, fogged like the rest.
+// A mesh renderer whose mesh has a coarser version draws that one where it covers less than LowDetailBelow of
+// the screen's height (so a long course stays cheap without a visible change).
 
 #include "platform/math/Math.h"
 #include "platform/render/Bounds.h"
@@ -63,6 +65,8 @@ struct FrameEnvironment {
 
 class DrawList {
 public:
+    static constexpr float LowDetailBelow = 0.03f;
+
     // Starts a list for the view volume of `viewProjection` and, when there is one, the shadow box of
     // `shadowViewProjection`.
     void Begin(const Matrix4& viewProjection, const Matrix4* shadowViewProjection = nullptr);
@@ -95,12 +99,14 @@ private:
         float depth;  // along the view
     };
     Visibility Classify(const Bounds& box, bool castsShadow) const;
+    const Mesh* InDetailFor(const Mesh& mesh, const Bounds& box, float depth) const;
     void Push(const DrawLook& look, const DrawInstance& instance, const Visibility& visibility);
     // Sorts `items` into batches appended to `out`, their instances appended to `instances`.
     void Batch(std::vector<Item>& items, std::vector<DrawBatch>& out);
 
     Matrix4 viewProjection_{1};
     std::array<Vector4, 6> viewPlanes_{};
+    float verticalScale_ = 1;
     std::array<Vector4, 6> shadowPlanes_{};
     bool shadows_ = false;
     std::vector<Item> items_;

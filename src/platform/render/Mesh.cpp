@@ -17,17 +17,17 @@ std::unique_ptr<Mesh> Mesh::Clone() const {
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
     vertices_ = std::move(vertices);
-    ++version_;
+    Changed();
 }
 
 void Mesh::SetUV(std::vector<Vector2> uv) {
     uv_ = std::move(uv);
-    ++version_;
+    Changed();
 }
 
 void Mesh::SetSubMeshCount(int count) {
     subMeshes_.resize(static_cast<size_t>(std::max(count, 0)));
-    ++version_;
+    Changed();
 }
 
 const std::vector<uint32_t>& Mesh::GetTriangles(int subMesh) const {
@@ -43,6 +43,11 @@ void Mesh::SetTriangles(std::vector<uint32_t> triangles, int subMesh) {
     if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes_[static_cast<size_t>(subMesh)] = std::move(triangles);
     RecalculateBounds();
+    Changed();
+}
+
+void Mesh::Changed() {
+    lowDetail_.reset();
     ++version_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A triangle mesh: vertex positions and texture coordinates, and one or more lists of triangles
 // (sub-meshes, one per material of a renderer). Triangles are wound clockwise seen from their front.
-// Every change bumps `version`, which tells the renderer to upload the mesh again.
+// Every change bumps `version`, which tells the renderer to upload the mesh again. A mesh may carry a coarser
+// version of itself, drawn in its place where it covers only a few pixels.
 
 #include "platform/assets/Asset.h"
 #include "platform/math/Math.h"
@@ -43,12 +44,20 @@ public:
 
     uint64_t version() const { return version_; }
 
+    // The coarser version, or null; any change to this mesh's vertices or triangles drops it, as it would
+    // no longer match. Clones do not carry it.
+    const Mesh* lowDetail() const { return lowDetail_.get(); }
+    void SetLowDetail(std::unique_ptr<Mesh> coarse) { lowDetail_ = std::move(coarse); }
+
 private:
+    void Changed();
+
     std::vector<Vector3> vertices_;
     std::vector<Vector2> uv_;
     std::vector<std::vector<uint32_t>> subMeshes_;
     Bounds bounds_;
     uint64_t version_ = 1;
+    std::unique_ptr<Mesh> lowDetail_;
 };
 
 }  // namespace platform

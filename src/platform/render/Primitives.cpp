@@ -118,16 +118,15 @@ std::unique_ptr<Mesh> MakeRoundShape(const char* name, float stretch, int segmen
     return builder.Build(name);
 }
 
-std::unique_ptr<Mesh> MakeCylinder() {
+std::unique_ptr<Mesh> MakeCylinder(int segments) {
     MeshBuilder builder;
-    const int segments = 12;
     std::vector<uint32_t> bottom, top;
     uint32_t bottomCentre = builder.Vertex({0, -1, 0}, {0.5f, 0.5f});
     uint32_t topCentre = builder.Vertex({0, 1, 0}, {0.5f, 0.5f});
     for (int s = 0; s <= segments; ++s) {
-        float angle = 2 * math::Pi * static_cast<float>(s) / segments;
+        float angle = 2 * math::Pi * static_cast<float>(s) / static_cast<float>(segments);
         float x = std::sin(angle) * 0.5f, z = std::cos(angle) * 0.5f;
-        float u = static_cast<float>(s) / segments;
+        float u = static_cast<float>(s) / static_cast<float>(segments);
         bottom.push_back(builder.Vertex({x, -1, z}, {u, 0}));
         top.push_back(builder.Vertex({x, 1, z}, {u, 1}));
     }
@@ -153,6 +152,11 @@ std::unique_ptr<Mesh> MakeQuad() {
     return builder.Build("Quad");
 }
 
+std::unique_ptr<Mesh> WithLowDetail(std::unique_ptr<Mesh> mesh, std::unique_ptr<Mesh> coarse) {
+    mesh->SetLowDetail(std::move(coarse));
+    return mesh;
+}
+
 // The shared primitive meshes of one engine run.
 class PrimitiveMeshes final : public EngineService {
 public:
@@ -171,9 +175,11 @@ private:
 
 std::unique_ptr<Mesh> MakePrimitiveMesh(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Sphere: return MakeRoundShape("Sphere", 0, 12, 8);
-    case PrimitiveType::Capsule: return MakeRoundShape("Capsule", 0.5f, 12, 8);
-    case PrimitiveType::Cylinder: return MakeCylinder();
+    case PrimitiveType::Sphere:
+        return WithLowDetail(MakeRoundShape("Sphere", 0, 12, 8), MakeRoundShape("Sphere", 0, 8, 4));
+    case PrimitiveType::Capsule:
+        return WithLowDetail(MakeRoundShape("Capsule", 0.5f, 12, 8), MakeRoundShape("Capsule", 0.5f, 8, 4));
+    case PrimitiveType::Cylinder: return WithLowDetail(MakeCylinder(12), MakeCylinder(8));
     case PrimitiveType::Cube: return MakeCube();
     case PrimitiveType::Plane: return MakePlane();
     case PrimitiveType::Quad: return MakeQuad();

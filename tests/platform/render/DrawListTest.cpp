@@ -80,6 +80,21 @@ TEST_F(DrawListTest, ShadowCastersOutOfViewStillCastIntoIt) {
     EXPECT_EQ(InstanceCount(Build().shadowBatches), 0u);
 }
 
+TEST_F(DrawListTest, SmallFarShapesDrawTheirLowDetailMesh) {
+    // The camera's 60 degree view: a sphere of 0.4 m covers about 3% of the screen's height at 20 m.
+    const Mesh* sphere = PrimitiveMesh(PrimitiveType::Sphere);
+    const std::pair<float, const Mesh*> cases[] = {
+        {10, sphere}, {15, sphere}, {25, sphere->lowDetail()}, {80, sphere->lowDetail()}};
+    for (auto [distance, expected] : cases) {
+        GameObject* ball = AddShape(PrimitiveType::Sphere, {0, 1, distance}, {1, 1, 1, 1});
+        ball->transform()->SetLocalScale(Vector3(0.4f));
+        const DrawList& list = Build();
+        ASSERT_EQ(list.batches.size(), 1u);
+        EXPECT_EQ(list.batches[0].look.mesh, expected) << "at " << distance << " m";
+        DestroyImmediate(ball);
+    }
+}
+
 // Quads of one colour at given points, drawn the way particles and labels are.
 class QuadSource final : public InstanceSource {
 public:
@@ -87,8 +102,8 @@ public:
     void AddInstances(const FrameEnvironment&, DrawList& drawList) const override {
         const Mesh* quad = PrimitiveMesh(PrimitiveType::Quad);
         for (const Vector3& point : points_)
-            drawList.Add({quad, 0, nullptr, false, unlit_}, {glm::translate(Matrix4(1), point), {1, 1, 0, 1}, {1, 1, 0, 0}},
-                         Bounds{point, Vector3(0.5f)});
+            drawList.Add({quad, 0, nullptr, false, unlit_},
+                         {glm::translate(Matrix4(1), point), {1, 1, 0, 1}, {1, 1, 0, 0}}, Bounds{point, Vector3(0.5f)});
     }
 
 private:

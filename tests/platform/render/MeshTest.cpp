@@ -12,24 +12,50 @@ struct ShapeSize {
 
 class PrimitiveShape : public testing::TestWithParam<ShapeSize> {};
 
-TEST_P(PrimitiveShape, HasItsAuthoredSizeAndFacesOutwards) {
-    std::unique_ptr<Mesh> mesh = MakePrimitiveMesh(GetParam().type);
-    EXPECT_LT(glm::distance(mesh->bounds().center, Vector3(0, 0, 0)), 1e-5f);
-    EXPECT_LT(glm::distance(mesh->bounds().extents, GetParam().extents), 1e-5f);
+void ExpectSizeAndOutwardFaces(const Mesh& mesh, const ShapeSize& shape) {
+    EXPECT_LT(glm::distance(mesh.bounds().center, Vector3(0, 0, 0)), 1e-5f);
+    EXPECT_LT(glm::distance(mesh.bounds().extents, shape.extents), 1e-5f);
     // Every triangle is wound clockwise seen from outside: its edges' cross product points away from the
     // centre line (the plane and quad face +Y and -Z).
-    const std::vector<Vector3>& v = mesh->vertices();
-    const std::vector<uint32_t>& triangles = mesh->GetTriangles(0);
+    const std::vector<Vector3>& v = mesh.vertices();
+    const std::vector<uint32_t>& triangles = mesh.GetTriangles(0);
     ASSERT_FALSE(triangles.empty());
     for (size_t i = 0; i < triangles.size(); i += 3) {
         Vector3 a = v[triangles[i]], b = v[triangles[i + 1]], c = v[triangles[i + 2]];
         Vector3 normal = glm::cross(b - a, c - a);
         Vector3 middle = (a + b + c) / 3.0f;
-        Vector3 outward = GetParam().type == PrimitiveType::Plane  ? Vector3(0, 1, 0)
-                          : GetParam().type == PrimitiveType::Quad ? Vector3(0, 0, -1)
-                                                                   : middle - Vector3(0, middle.y * 0.5f, 0);
+        Vector3 outward = shape.type == PrimitiveType::Plane  ? Vector3(0, 1, 0)
+                          : shape.type == PrimitiveType::Quad ? Vector3(0, 0, -1)
+                                                              : middle - Vector3(0, middle.y * 0.5f, 0);
         EXPECT_GT(glm::dot(normal, outward), 0) << "triangle " << i / 3;
     }
+}
+
+TEST_P(PrimitiveShape, HasItsAuthoredSizeAndFacesOutwards) {
+    std::unique_ptr<Mesh> mesh = MakePrimitiveMesh(GetParam().type);
+    ExpectSizeAndOutwardFaces(*mesh, GetParam());
+}
+
+// The round shapes carry a coarser version for the far course: the same size, fewer triangles.
+TEST_P(PrimitiveShape, ItsLowDetailVersionHasTheSameSizeAndFewerTriangles) {
+    std::unique_ptr<Mesh> mesh = MakePrimitiveMesh(GetParam().type);
+    const bool round = GetParam().type == PrimitiveType::Sphere || GetParam().type == PrimitiveType::Capsule ||
+                       GetParam().type == PrimitiveType::Cylinder;
+    ASSERT_EQ(mesh->lowDetail() != nullptr, round);
+    if (!round) return;
+    ExpectSizeAndOutwardFaces(*mesh->lowDetail(), GetParam());
+    EXPECT_LT(mesh->lowDetail()->GetTriangles(0).size(), mesh->GetTriangles(0).size());
+}
+
+TEST(Mesh, ChangingTheVerticesOrTrianglesDropsTheLowDetailVersionAndClonesHaveNone) {
+    std::unique_ptr<Mesh> sphere = MakePrimitiveMesh(PrimitiveType::Sphere);
+    EXPECT_EQ(sphere->Clone()->lowDetail(), nullptr);
+    std::vector<Vector3> moved = sphere->vertices();
+    sphere->SetVertices(moved);
+    EXPECT_EQ(sphere->lowDetail(), nullptr);
+    std::unique_ptr<Mesh> cylinder = MakePrimitiveMesh(PrimitiveType::Cylinder);
+    cylinder->SetTriangles(cylinder->GetTriangles(0));
+    EXPECT_EQ(cylinder->lowDetail(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveShape,
