@@ -29,6 +29,12 @@ bool Outside(const std::array<Vector4, 6>& planes, const Bounds& box) {
     return false;
 }
 
+// The mesh to draw, or its coarser version, for something that spans `heightShare` of the view's height.
+const Mesh* InDetail(const Mesh& mesh, float heightShare) {
+    const Mesh* coarse = mesh.lowDetail();
+    return coarse && heightShare < DrawList::LowDetailBelow ? coarse : &mesh;
+}
+
 }  // namespace
 
 void DrawList::Begin(const Matrix4& viewProjection, const Matrix4* shadowViewProjection) {
@@ -41,11 +47,15 @@ void DrawList::Begin(const Matrix4& viewProjection, const Matrix4* shadowViewPro
     culledCount = 0;
     viewProjection_ = viewProjection;
     viewPlanes_ = ViewPlanes(viewProjection);
-    // The view turns and moves but does not scale, so the length of this row is the projection's vertical
-    // scale: how many half screen heights one metre spans at a distance of one metre.
-    verticalScale_ = glm::length(Vector3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
     shadows_ = shadowViewProjection != nullptr;
-    shadowPlanes_ = ViewPlanes(shadows_ ? *shadowViewProjection : Matrix4(0));
+    const Matrix4& shadow = shadows_ ? *shadowViewProjection : Matrix4(0);
+    shadowPlanes_ = ViewPlanes(shadow);
+    // The views turn and move but do not scale, so the length of this row is the projection's vertical scale:
+    // how many half heights of the screen one metre spans, at a distance of one metre in the perspective view,
+    // anywhere in the sun's orthographic one.
+    auto verticalScale = [](const Matrix4& m) { return glm::length(Vector3(m[0][1], m[1][1], m[2][1])); };
+    viewScale_ = verticalScale(viewProjection);
+    shadowScale_ = verticalScale(shadow);
 }
 
 DrawList::Visibility DrawList::Classify(const Bounds& box, bool castsShadow) const {
@@ -54,19 +64,16 @@ DrawList::Visibility DrawList::Classify(const Bounds& box, bool castsShadow) con
     return {seen, casts, (viewProjection_ * Vector4(box.center, 1)).w};
 }
 
-void DrawList::Push(const DrawLook& look, const DrawInstance& instance, const Visibility& visibility) {
-    const float depth = look.transparent ? -visibility.depth : visibility.depth;
-    const Item item{look, static_cast<uint32_t>(unsorted_.size()), depth};
-    if (visibility.seen) items_.push_back(item);
-    if (visibility.casts && !look.transparent) shadowItems_.push_back(item);
+void DrawList::Push(const DrawLook& look, const Mesh* castMesh, const DrawInstance& instance,
+                    const Visibility& visibility) {
+    const auto at = static_cast<uint32_t>(unsorted_.size());
+    if (visibility.seen) items_.push_back({look, at, look.transparent ? -visibility.depth : visibility.depth});
+    if (visibility.casts && !look.transparent) {
+        DrawLook cast = look;
+        cast.mesh = castMesh;
+        shadowItems_.push_back({cast, at, visibility.depth});
+    }
     unsorted_.push_back(instance);
-}
-
-const Mesh* DrawList::InDetailFor(const Mesh& mesh, const Bounds& box, float depth) const {
-    const Mesh* coarse = mesh.lowDetail();
-    if (!coarse || depth <= 0) return &mesh;
-    const float heightShare = glm::length(box.extents) * verticalScale_ / depth;
-    return heightShare < LowDetailBelow ? coarse : &mesh;
 }
 
 void DrawList::Add(const std::vector<MeshRenderer*>& renderers) {
@@ -82,12 +89,15 @@ void DrawList::Add(const std::vector<MeshRenderer*>& renderers) {
             ++culledCount;
             continue;
         }
-        mesh = InDetailFor(*mesh, box, visibility.depth);
+        const float radius = glm::length(box.extents);
+        const Mesh* seenMesh =
+            visibility.depth > 0 ? InDetail(*mesh, radius * viewScale_ / visibility.depth) : mesh;
+        const Mesh* castMesh = InDetail(*mesh, radius * shadowScale_);
         for (int subMesh = 0; subMesh < mesh->subMeshCount(); ++subMesh) {
             size_t slot = std::min(static_cast<size_t>(subMesh), renderer->sharedMaterials.size() - 1);
             const Material* material = renderer->sharedMaterials[slot].get();
             if (!material) material = fallback ? fallback : (fallback = Material::Default());
-            Push({mesh, subMesh, material->mainTexture.get(), material->isTransparent(), false},
+            Push({seenMesh, subMesh, material->mainTexture.get(), material->isTransparent(), false}, castMesh,
                  {model, material->color,
                   {material->mainTextureScale.x, material->mainTextureScale.y, material->mainTextureOffset.x,
                    material->mainTextureOffset.y}},
@@ -102,7 +112,7 @@ void DrawList::Add(const DrawLook& look, const DrawInstance& instance, const Bou
         ++culledCount;
         return;
     }
-    Push(look, instance, visibility);
+    Push(look, look.mesh, instance, visibility);
 }
 
 void DrawList::Finish() {

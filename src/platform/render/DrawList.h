@@ -7,7 +7,8 @@
 // near. Besides mesh renderers, instance sources (particles, text labels) add instances of their own making,
 // which may be unlit: drawn in their own colour, untouched by the sun and the shadows, fogged like the rest.
 // A mesh renderer whose mesh has a coarser version draws that one where it covers less than LowDetailBelow of
-// the screen's height (so a long course stays cheap without a visible change).
+// the screen's height, and casts its shadow with it where it covers less than that of the shadow map's, so a
+// long course stays cheap without a visible change.
 
 #include "platform/math/Math.h"
 #include "platform/render/Bounds.h"
@@ -99,14 +100,15 @@ private:
         float depth;  // along the view
     };
     Visibility Classify(const Bounds& box, bool castsShadow) const;
-    const Mesh* InDetailFor(const Mesh& mesh, const Bounds& box, float depth) const;
-    void Push(const DrawLook& look, const DrawInstance& instance, const Visibility& visibility);
+    // An instance seen with `look` and, where it casts a shadow, drawn into the shadow map with `castMesh`.
+    void Push(const DrawLook& look, const Mesh* castMesh, const DrawInstance& instance, const Visibility& visibility);
     // Sorts `items` into batches appended to `out`, their instances appended to `instances`.
     void Batch(std::vector<Item>& items, std::vector<DrawBatch>& out);
 
     Matrix4 viewProjection_{1};
     std::array<Vector4, 6> viewPlanes_{};
-    float verticalScale_ = 1;
+    float viewScale_ = 1;
+    float shadowScale_ = 0;
     std::array<Vector4, 6> shadowPlanes_{};
     bool shadows_ = false;
     std::vector<Item> items_;

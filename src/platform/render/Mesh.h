@@ -44,7 +44,7 @@ public:
 
     uint64_t version() const { return version_; }
 
-    // The coarser version, or null; any change to this mesh's vertices or triangles drops it, as it would
+    // The coarser version (with the same sub-meshes), or null; any change to this mesh's vertices or triangles drops it, as it would
     // no longer match. Clones do not carry it.
     const Mesh* lowDetail() const { return lowDetail_.get(); }
     void SetLowDetail(std::unique_ptr<Mesh> coarse) { lowDetail_ = std::move(coarse); }

@@ -80,17 +80,31 @@ TEST_F(DrawListTest, ShadowCastersOutOfViewStillCastIntoIt) {
     EXPECT_EQ(InstanceCount(Build().shadowBatches), 0u);
 }
 
-TEST_F(DrawListTest, SmallFarShapesDrawTheirLowDetailMesh) {
-    // The camera's 60 degree view: a sphere of 0.4 m covers about 3% of the screen's height at 20 m.
+TEST_F(DrawListTest, SmallFarShapesDrawAndCastWithTheirLowDetailMesh) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({60, 0, 0});
+    sun->AddComponent<Light>();
+    // The camera's 60 degree view: a sphere of 0.4 m covers 3% of the screen's height at 20 m, and 1.7% of
+    // the 40 m shadow box anywhere; a sphere of 2 m covers 17% of the box.
+    struct Case {
+        float size, distance;
+        bool seenCoarse, castCoarse;
+    };
+    const Case cases[] = {{0.4f, 10, false, true}, {0.4f, 15, false, true}, {0.4f, 25, true, true},
+                          {0.4f, 80, true, true},  {2, 10, false, false},   {2, 30, false, false}};
     const Mesh* sphere = PrimitiveMesh(PrimitiveType::Sphere);
-    const std::pair<float, const Mesh*> cases[] = {
-        {10, sphere}, {15, sphere}, {25, sphere->lowDetail()}, {80, sphere->lowDetail()}};
-    for (auto [distance, expected] : cases) {
-        GameObject* ball = AddShape(PrimitiveType::Sphere, {0, 1, distance}, {1, 1, 1, 1});
-        ball->transform()->SetLocalScale(Vector3(0.4f));
+    for (const Case& c : cases) {
+        GameObject* ball = AddShape(PrimitiveType::Sphere, {0, 1, c.distance}, {1, 1, 1, 1});
+        ball->transform()->SetLocalScale(Vector3(c.size));
         const DrawList& list = Build();
         ASSERT_EQ(list.batches.size(), 1u);
-        EXPECT_EQ(list.batches[0].look.mesh, expected) << "at " << distance << " m";
+        EXPECT_EQ(list.batches[0].look.mesh, c.seenCoarse ? sphere->lowDetail() : sphere)
+            << c.size << " m at " << c.distance << " m";
+        if (c.distance < 40) {
+            ASSERT_EQ(list.shadowBatches.size(), 1u);
+            EXPECT_EQ(list.shadowBatches[0].look.mesh, c.castCoarse ? sphere->lowDetail() : sphere)
+                << c.size << " m at " << c.distance << " m";
+        }
         DestroyImmediate(ball);
     }
 }
