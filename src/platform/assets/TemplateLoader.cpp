@@ -214,9 +214,14 @@ private:
         for (size_t i = 0; i < it->size(); ++i) {
             const json& change = (*it)[i];
             std::string at = listPointer + "/" + std::to_string(i);
-            if (!change.is_object() || !change.value("component", json()).is_string() ||
-                !change.value("fields", json()).is_object() || !change.value("path", json("")).is_string()) {
-                Fault(at, "expected {\"path\": ..., \"component\": type, \"fields\": {...}}");
+            // Either fields of a component that is there, or components to add, or both.
+            const bool setsFields =
+                change.is_object() && change.value("component", json()).is_string() && change.contains("fields");
+            const bool addsComponents = change.is_object() && change.contains("components");
+            if ((!setsFields && !addsComponents) || !change.value("path", json("")).is_string() ||
+                (setsFields && !change["fields"].is_object())) {
+                Fault(at, "expected {\"path\": ..., \"component\": type, \"fields\": {...}} or "
+                          "{\"path\": ..., \"components\": [...]}");
                 continue;
             }
             std::string path = change.value("path", "");
@@ -225,6 +230,8 @@ private:
                 Fault(JsonPointer(at, "path"), "no object '" + path + "' in the instance");
                 continue;
             }
+            if (addsComponents) AddComponents(*target->gameObject(), change, at);
+            if (!setsFields) continue;
             const std::string type = change["component"].get<std::string>();
             Component* component = nullptr;
             for (const auto& candidate : target->gameObject()->components())

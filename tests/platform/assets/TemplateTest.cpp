@@ -96,7 +96,8 @@ TEST_F(AssetTest, NestedTemplateTakesOverridesNamePlacementAndExtraParts) {
         { "name": "Soldiers", "children": [
           { "template": "Characters/Soldier", "name": "Soldier (2)", "position": [0, 0, 30],
             "overrides": [ { "path": "Body", "component": "Crate", "fields": { "count": 9 } },
-                           { "component": "Crate", "fields": { "label": "lying" } } ],
+                           { "component": "Crate", "fields": { "label": "lying" } },
+                           { "path": "Body", "components": [ { "type": "Lamp", "brightness": 0.5 } ] } ],
             "components": [ { "type": "Lamp", "brightness": 0.25 } ],
             "children": [ { "name": "Marker" } ] }
         ] }
@@ -117,9 +118,13 @@ TEST_F(AssetTest, NestedTemplateTakesOverridesNamePlacementAndExtraParts) {
     EXPECT_EQ(crate->partner->count, 9);
     EXPECT_FLOAT_EQ(soldier->gameObject()->GetComponent<Lamp>()->brightness, 0.25f);
     EXPECT_NE(soldier->Find("Marker"), nullptr);
+    auto* bodyLamp = soldier->Find("Body")->gameObject()->GetComponent<Lamp>();
+    ASSERT_NE(bodyLamp, nullptr) << "an override adds components inside the instance";
+    EXPECT_FLOAT_EQ(bodyLamp->brightness, 0.5f);
     // The nested template itself is untouched.
     auto* source = Resources::Load<GameObject>("Characters/Soldier");
     EXPECT_EQ(source->transform()->Find("Body")->gameObject()->GetComponent<Crate>()->count, 5);
+    EXPECT_EQ(source->transform()->Find("Body")->gameObject()->GetComponent<Lamp>(), nullptr);
 }
 
 struct Faulty {
@@ -134,6 +139,7 @@ TEST_P(FaultyTemplate, IsRefusedWithTheFileAndThePlace) {
     folder.Write("Resources/Maps/level3.json", GetParam().content);
     folder.Write("Resources/Loop/A.json", R"({ "children": [ { "template": "Loop/B" } ] })");
     folder.Write("Resources/Loop/B.json", R"({ "children": [ { "template": "Loop/A" } ] })");
+    folder.Write("Resources/Loop/Leaf.json", R"({ "children": [ { "name": "Arm" } ] })");
     StartEngine();
     AssetErrors errors;
     EXPECT_EQ(database().Load("Maps/level3", errors), nullptr);
@@ -181,7 +187,16 @@ INSTANTIATE_TEST_SUITE_P(
         Faulty{"HugeNumber", R"({"position": [1e999, 0, 0]})",
                "Resources/Maps/level3.json: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
         Faulty{"NotAnObject", R"([1, 2])", "Resources/Maps/level3.json: expected an object"},
-        Faulty{"UnknownAssetKind", R"({"kind": "sound"})", "Resources/Maps/level3.json: /kind: unknown kind of asset \"sound\""}),
+        Faulty{"UnknownAssetKind", R"({"kind": "sound"})", "Resources/Maps/level3.json: /kind: unknown kind of asset \"sound\""},
+        Faulty{"OverrideOfNothing", R"({"children": [{"template": "Loop/Leaf", "overrides": [{"path": "Arm"}]}]})",
+               "Resources/Maps/level3.json: /children/0/overrides/0: expected {\"path\": ..., \"component\": type, "
+               "\"fields\": {...}} or {\"path\": ..., \"components\": [...]}"},
+        Faulty{"AddedComponentNowhere",
+               R"({"children": [{"template": "Loop/Leaf", "overrides": [{"path": "Leg", "components": [{"type": "Lamp"}]}]}]})",
+               "Resources/Maps/level3.json: /children/0/overrides/0/path: no object 'Leg' in the instance"},
+        Faulty{"AddedComponentUnknown",
+               R"({"children": [{"template": "Loop/Leaf", "overrides": [{"path": "Arm", "components": [{"type": "Lam"}]}]}]})",
+               "Resources/Maps/level3.json: /children/0/overrides/0/components/0/type: unknown component type 'Lam'"}),
     [](const ::testing::TestParamInfo<Faulty>& param) { return param.param.name; });
 
 TEST_F(AssetTest, EveryFaultOfAFileIsReportedInOneLoad) {
