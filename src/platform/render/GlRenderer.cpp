@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include "platform/assets/Texture.h"
+#include "platform/render/GlOverlay.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ShadowView.h"
@@ -100,6 +101,7 @@ struct GlRenderer::Resources {
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
     uint64_t frames = 0;
+    std::unique_ptr<GlOverlay> overlay;
 
     ~Resources() {
         for (auto& [index, mesh] : meshes) {
@@ -215,7 +217,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string& error) {
     r.lit = Link(es, gl::LitVertexShader, gl::LitFragmentShader, error);
     r.depth = r.lit ? Link(es, gl::DepthVertexShader, gl::DepthFragmentShader, error) : 0;
     r.sky = r.depth ? Link(es, gl::SkyVertexShader, gl::SkyFragmentShader, error) : 0;
-    if (!r.sky) return nullptr;
+    GLuint overlay = r.sky ? Link(es, gl::OverlayVertexShader, gl::OverlayFragmentShader, error) : 0;
+    if (!overlay) return nullptr;
+    r.overlay = std::make_unique<GlOverlay>(overlay);
 
     auto& u = r.litUniforms;
     u.viewProjection = glGetUniformLocation(r.lit, "uViewProjection");
@@ -354,12 +358,21 @@ void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawL
     glUseProgram(r.lit);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The frame stays opaque where see-through things are drawn over it, screenshots included.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawBatches(drawList.batches, false, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawOverlay(const OverlayList& overlay) {
+    Resources& r = *gl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, r.frame);
+    glViewport(0, 0, r.frameWidth, r.frameHeight);
+    drawCalls_ += r.overlay->Draw(overlay, [&r](const Texture* texture) { return r.TextureFor(texture); });
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

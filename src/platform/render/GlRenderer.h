@@ -25,6 +25,7 @@ public:
     int frameHeight() const;
 
     void Draw(const FrameEnvironment& environment, const DrawList& drawList) override;
+    void DrawOverlay(const OverlayList& overlay) override;
 
     // Copies the last frame into the bound window's drawable, scaled to fill it.
     void Present(int drawableWidth, int drawableHeight);

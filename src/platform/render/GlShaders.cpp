@@ -126,4 +126,27 @@ void main() {
 }
 )";
 
+// The interface: quads in screen pixels, y up, each vertex with its texture point and tint.
+const char* const OverlayVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const OverlayFragmentShader = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUV); }
+)";
+
 }  // namespace platform::gl

@@ -13,5 +13,7 @@ extern const char* const DepthVertexShader;
 extern const char* const DepthFragmentShader;
 extern const char* const SkyVertexShader;
 extern const char* const SkyFragmentShader;
+extern const char* const OverlayVertexShader;
+extern const char* const OverlayFragmentShader;
 
 }  // namespace platform::gl

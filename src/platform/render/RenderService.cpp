@@ -1,5 +1,6 @@
 #include "platform/render/RenderService.h"
 
+#include "platform/app/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/Light.h"
@@ -106,6 +107,10 @@ void RenderService::Draw() {
         drawList_.Build({}, Matrix4(1));
     }
     output_->Draw(environment, drawList_);
+    if (overlays_.empty()) return;
+    overlayList_.Begin(engine_.service<Screen>().size());
+    for (OverlaySource* source : overlays_) source->AddOverlay(overlayList_);
+    output_->DrawOverlay(overlayList_);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/OverlayList.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,8 @@ class RenderOutput {
 public:
     virtual ~RenderOutput() = default;
     virtual void Draw(const FrameEnvironment& environment, const DrawList& drawList) = 0;
+    // Draws the interface over the frame that Draw just drew; an output without one leaves it out.
+    virtual void DrawOverlay(const OverlayList& /*overlay*/) {}
 };
 
 class RenderService final : public EngineService {
@@ -53,6 +56,9 @@ public:
     void Remove(CameraBrain& brain) { std::erase(brains_, &brain); }
     void Add(InstanceSource& source) { sources_.push_back(&source); }
     void Remove(InstanceSource& source) { std::erase(sources_, &source); }
+    // Interface drawn over the frame, in the order the sources were added.
+    void Add(OverlaySource& source) { overlays_.push_back(&source); }
+    void Remove(OverlaySource& source) { std::erase(overlays_, &source); }
 
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     const std::vector<VirtualCamera*>& virtualCameras() const { return virtualCameras_; }
@@ -79,10 +85,12 @@ private:
     std::vector<VirtualCamera*> virtualCameras_;
     std::vector<CameraBrain*> brains_;
     std::vector<InstanceSource*> sources_;
+    std::vector<OverlaySource*> overlays_;
     uint64_t activations_ = 0;
     RenderOutput* output_ = nullptr;
     bool drawing_ = true;
     DrawList drawList_;
+    OverlayList overlayList_;
     int camerasHook_ = 0;
     int renderHook_ = 0;
 };
