@@ -9,7 +9,8 @@
 //   4. animation poses and root motion, then the IK pass, then ragdolls (Animation, InverseKinematics,
 //      Ragdolls): a limp body's bones are laid over the animated pose
 //   5. LateUpdate
-//   6. cameras, then rendering with the interface last                 (Cameras, Render)
+//   6. cameras, particles and the interface's layout, then rendering    (Cameras, Render)
+//      with the interface last
 //   7. deferred destruction
 // Engine services plug into the numbered stages with AddStageHook.
 

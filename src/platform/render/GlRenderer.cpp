@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <unordered_map>
 
@@ -24,10 +25,11 @@ constexpr GLuint FirstInstanceAttribute = 2;
 constexpr GLuint InstanceAttributes = 6;  // four model columns, the colour, the texture placement
 constexpr uint64_t SweepEveryFrames = 600;
 
-GLuint Compile(GLenum stage, bool es, const char* body, std::string& error) {
+// `defines` are lines such as "#define TEXTURED\n" that pick a variant of the source.
+GLuint Compile(GLenum stage, bool es, const char* defines, const char* body, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    const char* parts[] = {gl::ShaderHeader(es), body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {gl::ShaderHeader(es), defines, body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -41,9 +43,9 @@ GLuint Compile(GLenum stage, bool es, const char* body, std::string& error) {
     return shader;
 }
 
-GLuint Link(bool es, const char* vertexBody, const char* fragmentBody, std::string& error) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, es, vertexBody, error);
-    GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, es, fragmentBody, error) : 0;
+GLuint Link(bool es, const char* vertexBody, const char* fragmentBody, std::string& error, const char* defines = "") {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, es, defines, vertexBody, error);
+    GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, es, defines, fragmentBody, error) : 0;
     if (!fragment) {
         if (vertex) glDeleteShader(vertex);
         return 0;
@@ -68,6 +70,35 @@ GLuint Link(bool es, const char* vertexBody, const char* fragmentBody, std::stri
 
 void SetColor(GLint location, const Color& color) { glUniform3f(location, color.r, color.g, color.b); }
 
+// One variant of the surface shader and the places of its uniforms (-1 where the variant has none).
+struct SurfaceProgram {
+    GLuint program = 0;
+    GLint viewProjection = -1, shadowMatrix = -1, lightDirection = -1, lightColor = -1, ambientColor = -1,
+          shadowStrength = -1, fogColor = -1, fogRange = -1;
+
+    bool Link(bool es, const char* defines, std::string& error) {
+        program = platform::Link(es, gl::SurfaceVertexShader, gl::SurfaceFragmentShader, error, defines);
+        if (!program) return false;
+        viewProjection = glGetUniformLocation(program, "uViewProjection");
+        shadowMatrix = glGetUniformLocation(program, "uShadowMatrix");
+        lightDirection = glGetUniformLocation(program, "uLightDirection");
+        lightColor = glGetUniformLocation(program, "uLightColor");
+        ambientColor = glGetUniformLocation(program, "uAmbientColor");
+        shadowStrength = glGetUniformLocation(program, "uShadowStrength");
+        fogColor = glGetUniformLocation(program, "uFogColor");
+        fogRange = glGetUniformLocation(program, "uFogRange");
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uMainTex"), 0);
+        glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
+        return true;
+    }
+};
+
+// The variants by look: untextured or textured, lit or unlit.
+size_t SurfaceVariant(const DrawLook& look) { return (look.texture ? 1u : 0u) + (look.unlit ? 2u : 0u); }
+constexpr const char* SurfaceDefines[] = {"", "#define TEXTURED\n", "#define UNLIT\n",
+                                          "#define TEXTURED\n#define UNLIT\n"};
+
 struct GpuMesh {
     Handle handle;
     uint64_t version = 0;
@@ -83,11 +114,8 @@ struct GpuTexture {
 }  // namespace
 
 struct GlRenderer::Resources {
-    GLuint lit = 0, depth = 0, sky = 0;
-    struct {
-        GLint viewProjection, shadowMatrix, cameraPosition, lightDirection, lightColor, ambientColor, shadowStrength,
-            fogColor, fogRange, mainTex, textured, unlit, shadowMap;
-    } litUniforms{};
+    std::array<SurfaceProgram, std::size(SurfaceDefines)> surfaces;
+    GLuint depth = 0, sky = 0;
     GLint depthViewProjection = -1;
     GLint skyInverseViewProjection = -1, skyColor = -1, skyHorizon = -1;
 
@@ -117,7 +145,7 @@ struct GlRenderer::Resources {
         glDeleteFramebuffers(2, frameNames);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &emptyVertexArray);
-        glDeleteProgram(lit);
+        for (const SurfaceProgram& surface : surfaces) glDeleteProgram(surface.program);
         glDeleteProgram(depth);
         glDeleteProgram(sky);
     }
@@ -214,34 +242,18 @@ GlRenderer::~GlRenderer() = default;
 std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string& error) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
     Resources& r = *renderer->gl_;
-    r.lit = Link(es, gl::LitVertexShader, gl::LitFragmentShader, error);
-    r.depth = r.lit ? Link(es, gl::DepthVertexShader, gl::DepthFragmentShader, error) : 0;
+    for (size_t i = 0; i < r.surfaces.size(); ++i)
+        if (!r.surfaces[i].Link(es, SurfaceDefines[i], error)) return nullptr;
+    r.depth = Link(es, gl::DepthVertexShader, gl::DepthFragmentShader, error);
     r.sky = r.depth ? Link(es, gl::SkyVertexShader, gl::SkyFragmentShader, error) : 0;
     GLuint overlay = r.sky ? Link(es, gl::OverlayVertexShader, gl::OverlayFragmentShader, error) : 0;
     if (!overlay) return nullptr;
     r.overlay = std::make_unique<GlOverlay>(overlay);
 
-    auto& u = r.litUniforms;
-    u.viewProjection = glGetUniformLocation(r.lit, "uViewProjection");
-    u.shadowMatrix = glGetUniformLocation(r.lit, "uShadowMatrix");
-    u.cameraPosition = glGetUniformLocation(r.lit, "uCameraPosition");
-    u.lightDirection = glGetUniformLocation(r.lit, "uLightDirection");
-    u.lightColor = glGetUniformLocation(r.lit, "uLightColor");
-    u.ambientColor = glGetUniformLocation(r.lit, "uAmbientColor");
-    u.shadowStrength = glGetUniformLocation(r.lit, "uShadowStrength");
-    u.fogColor = glGetUniformLocation(r.lit, "uFogColor");
-    u.fogRange = glGetUniformLocation(r.lit, "uFogRange");
-    u.mainTex = glGetUniformLocation(r.lit, "uMainTex");
-    u.textured = glGetUniformLocation(r.lit, "uTextured");
-    u.unlit = glGetUniformLocation(r.lit, "uUnlit");
-    u.shadowMap = glGetUniformLocation(r.lit, "uShadowMap");
     r.depthViewProjection = glGetUniformLocation(r.depth, "uViewProjection");
     r.skyInverseViewProjection = glGetUniformLocation(r.sky, "uInverseViewProjection");
     r.skyColor = glGetUniformLocation(r.sky, "uSkyColor");
     r.skyHorizon = glGetUniformLocation(r.sky, "uHorizonColor");
-    glUseProgram(r.lit);
-    glUniform1i(u.mainTex, 0);
-    glUniform1i(u.shadowMap, 1);
 
     glGenVertexArrays(1, &r.emptyVertexArray);
     glGenBuffers(1, &r.instanceBuffer);
@@ -335,17 +347,17 @@ void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawL
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Matrix4 viewProjection = environment.projection * environment.view;
-    const auto& u = r.litUniforms;
-    glUseProgram(r.lit);
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(environment.cameraPosition));
-    glUniform3fv(u.lightDirection, 1, glm::value_ptr(environment.lightDirection));
-    SetColor(u.lightColor, environment.lightColor);
-    SetColor(u.ambientColor, environment.ambientColor);
-    glUniform1f(u.shadowStrength, environment.shadows ? environment.shadowStrength : 0.0f);
-    SetColor(u.fogColor, environment.fogColor);
-    glUniform3f(u.fogRange, environment.fogStart, environment.fogEnd, environment.fog ? 1.0f : 0.0f);
+    for (const SurfaceProgram& u : r.surfaces) {
+        glUseProgram(u.program);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(environment.lightDirection));
+        SetColor(u.lightColor, environment.lightColor);
+        SetColor(u.ambientColor, environment.ambientColor);
+        glUniform1f(u.shadowStrength, environment.shadows ? environment.shadowStrength : 0.0f);
+        SetColor(u.fogColor, environment.fogColor);
+        glUniform3f(u.fogRange, environment.fogStart, environment.fogEnd, environment.fog ? 1.0f : 0.0f);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, r.shadowMap);
     glActiveTexture(GL_TEXTURE0);
@@ -355,7 +367,6 @@ void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawL
     DrawBatches(drawList.batches, false, false);
     // The sky after the opaque world, at the far plane, so it is shaded only where nothing covers it.
     DrawSky(environment);
-    glUseProgram(r.lit);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     // The frame stays opaque where see-through things are drawn over it, screenshots included.
@@ -382,7 +393,9 @@ void GlRenderer::DrawShadowMap(const FrameEnvironment& environment, const DrawLi
     glViewport(0, 0, ShadowMapSize, ShadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Closed shapes: the faces turned to the sun are the ones that cast.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(r.depth);
@@ -415,9 +428,8 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& list, bool shadowPass
         auto [firstIndex, indexCount] = mesh.subMeshes[static_cast<size_t>(look.subMesh)];
         if (indexCount == 0) continue;
         if (!shadowPass) {
+            glUseProgram(r.surfaces[SurfaceVariant(look)].program);
             glBindTexture(GL_TEXTURE_2D, r.TextureFor(look.texture));
-            glUniform1i(r.litUniforms.textured, look.texture != nullptr);
-            glUniform1i(r.litUniforms.unlit, look.unlit);
         }
         glBindVertexArray(mesh.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);

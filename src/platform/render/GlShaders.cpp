@@ -8,8 +8,10 @@ const char* ShaderHeader(bool es) {
 }
 
 // Per vertex: position and texture coordinates. Per instance: the model matrix in four columns, the colour
-// and the texture placement (scale, offset).
-const char* const LitVertexShader = R"(
+// and the texture placement (scale, offset). Fog grows with the depth along the view, which, unlike the
+// distance to the camera, interpolates exactly across a triangle, so it is worked out per vertex; so is the
+// point in the shadow map, whose projection is orthographic.
+const char* const SurfaceVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aModel0;
@@ -20,32 +22,35 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aTextureTransform;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
+uniform vec3 uFogRange;
 out vec3 vWorld;
 out vec2 vUV;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;
+out float vFog;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vUV = aUV * aTextureTransform.xy + aTextureTransform.zw;
     vColor = aColor;
-    vShadow = uShadowMatrix * world;
+    vShadow = (uShadowMatrix * world).xyz;
     gl_Position = uViewProjection * world;
+    vFog = (gl_Position.w - uFogRange.x) / (uFogRange.y - uFogRange.x);
 }
 )";
 
-// Flat shading: the face normal comes from the screen-space slopes of the world position, so every
-// triangle is lit evenly whatever normals a mesh has. Unlit batches keep their own colour, fogged.
-const char* const LitFragmentShader = R"(
+// Built in variants, since under software GL even a branch that is never taken costs: TEXTURED samples the
+// main texture, UNLIT keeps the colour (no sun, no shadow). Lit surfaces are flat-shaded: the face normal
+// comes from the screen-space slopes of the world position, so every triangle is lit evenly whatever normals
+// a mesh has; back faces are culled, so the normal always points towards the camera.
+const char* const SurfaceFragmentShader = R"(
 in vec3 vWorld;
 in vec2 vUV;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
+in float vFog;
 uniform sampler2D uMainTex;
-uniform bool uTextured;
-uniform bool uUnlit;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
@@ -55,23 +60,20 @@ uniform vec3 uFogRange;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    vec3 toCamera = uCameraPosition - vWorld;
-    if (dot(normal, toCamera) < 0.0) normal = -normal;
-    // Sampling costs much under software GL, so untextured batches skip it (a branch, not a choice: both
-    // sides of a choice are worked out).
     vec4 albedo = vColor;
-    if (uTextured) albedo *= texture(uMainTex, vec2(vUV.x, 1.0 - vUV.y));
-    float fog = uFogRange.z * clamp((length(toCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    if (uUnlit) {
-        fragColor = vec4(mix(albedo.rgb, uFogColor, fog), albedo.a);
-        return;
-    }
+#ifdef TEXTURED
+    albedo *= texture(uMainTex, vec2(vUV.x, 1.0 - vUV.y));
+#endif
+    float fog = uFogRange.z * clamp(vFog, 0.0, 1.0);
+#ifdef UNLIT
+    fragColor = vec4(mix(albedo.rgb, uFogColor, fog), albedo.a);
+#else
+    vec3 normal = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
     float facing = max(dot(normal, -uLightDirection), 0.0);
     // 1 in full light, down to 1 - uShadowStrength in shadow; only faces that the sun reaches, inside the
     // shadow box, look the shadow map up.
     float light = 1.0;
-    vec3 shadowPoint = vShadow.xyz / vShadow.w;
+    vec3 shadowPoint = vShadow;
     if (facing > 0.0 && uShadowStrength > 0.0 && all(greaterThan(shadowPoint, vec3(0.0))) &&
         all(lessThan(shadowPoint, vec3(1.0)))) {
         shadowPoint.z -= 0.0015 + 0.003 * (1.0 - facing);
@@ -81,6 +83,7 @@ void main() {
     vec3 ambient = uAmbientColor * (0.8 + 0.2 * normal.y);
     vec3 colour = albedo.rgb * (ambient + uLightColor * facing * light);
     fragColor = vec4(mix(colour, uFogColor, fog), albedo.a);
+#endif
 }
 )";
 

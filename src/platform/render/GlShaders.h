@@ -7,8 +7,8 @@ namespace platform::gl {
 // "#version 330 core" or "#version 300 es" with default precisions.
 const char* ShaderHeader(bool es);
 
-extern const char* const LitVertexShader;
-extern const char* const LitFragmentShader;
+extern const char* const SurfaceVertexShader;
+extern const char* const SurfaceFragmentShader;
 extern const char* const DepthVertexShader;
 extern const char* const DepthFragmentShader;
 extern const char* const SkyVertexShader;
