@@ -8,28 +8,14 @@
 namespace render_test {
 namespace {
 
-const Color Sky{0.1f, 0.2f, 0.9f, 1};
-
-void ExpectNear(const Color& actual, const Color& expected, float tolerance = 0.02f) {
-    EXPECT_NEAR(actual.r, expected.r, tolerance);
-    EXPECT_NEAR(actual.g, expected.g, tolerance);
-    EXPECT_NEAR(actual.b, expected.b, tolerance);
-}
-
-// Runs every case on desktop OpenGL 3.3 core and on OpenGL ES 3.0, the phone's.
-class OffscreenDraw : public DrawingTest, public testing::WithParamInterface<bool> {
+class OffscreenDraw : public BothGlKinds {
 protected:
     void SetUp() override {
-        OpenDisplay(64, 96, GetParam());
+        BothGlKinds::SetUp();
         if (IsSkipped()) return;
-        if (display_->window().isES() != GetParam()) GTEST_SKIP() << "this GL has no context of that kind";
-        if (IsSkipped()) return;
-        // No fog, so the sky is the camera's colour everywhere; white ambient light, so side faces show
-        // 80% of their colour.
-        settings_ = GameObject::Create("Settings")->AddComponent<RenderSettings>();
-        settings_->fog = false;
+        // White ambient light, so side faces show 80% of their colour.
+        settings_ = AddPlainView();
         settings_->ambientColor = {1, 1, 1, 1};
-        AddCamera({0, 0, -5}, {0, 0, 0}, Sky);
     }
 
     RenderSettings* settings_ = nullptr;
@@ -132,8 +118,7 @@ TEST_P(OffscreenDraw, SunLightsFacesTowardsItAndShadowsTheGroundBelow) {
     EXPECT_LT(shadowed.r, 0.3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenDraw, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& context) { return context.param ? "ES3" : "Core33"; });
+INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenDraw, testing::Values(false, true), GlKindName);
 
 }  // namespace
 }  // namespace render_test

@@ -125,16 +125,13 @@ TEST_F(ParticleDrawList, TheSoftDotIsOpaqueInTheMiddleAndClearOutsideItsCircle) 
 }
 
 // Drawn offscreen, on desktop GL and on GL ES.
-class ParticleOffscreen : public render_test::DrawingTest, public ::testing::WithParamInterface<bool> {
+class ParticleOffscreen : public render_test::BothGlKinds {
 protected:
     void SetUp() override {
-        OpenDisplay(64, 96, GetParam());
+        BothGlKinds::SetUp();
         if (IsSkipped()) return;
-        if (display_->window().isES() != GetParam()) GTEST_SKIP() << "this GL has no context of that kind";
-        GameObject::Create("Settings")->AddComponent<RenderSettings>()->fog = false;
-        AddCamera({0, 0, -5}, {0, 0, 0}, sky);
+        render_test::AddPlainView();
     }
-    const Color sky{0.1f, 0.2f, 0.9f, 1};
 };
 
 TEST_P(ParticleOffscreen, AParticleShowsAsARoundDotInItsColour) {
@@ -155,18 +152,15 @@ TEST_P(ParticleOffscreen, AParticleShowsAsARoundDotInItsColour) {
     // The quad's corner lies outside the dot's circle: the sky shows through.
     Vector3 corner = Camera::main()->WorldToScreenPoint({1.4f, 1.4f, 0});
     Color outside = PixelAt(static_cast<int>(corner.x), 96 - 1 - static_cast<int>(corner.y));
-    EXPECT_NEAR(outside.b, sky.b, 0.02f);
-    EXPECT_NEAR(outside.r, sky.r, 0.02f);
+    EXPECT_NEAR(outside.b, render_test::Sky.b, 0.02f);
+    EXPECT_NEAR(outside.r, render_test::Sky.r, 0.02f);
     // Gone once the system is cleared.
     system->Clear();
     engine_.RunFrame(1.0f / 60);
-    EXPECT_NEAR(PixelAt(32, 48).b, sky.b, 0.02f);
+    EXPECT_NEAR(PixelAt(32, 48).b, render_test::Sky.b, 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, ParticleOffscreen, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& context) {
-                             return context.param ? "ES3" : "Core33";
-                         });
+INSTANTIATE_TEST_SUITE_P(Contexts, ParticleOffscreen, ::testing::Values(false, true), render_test::GlKindName);
 
 }  // namespace
 }  // namespace particle_test

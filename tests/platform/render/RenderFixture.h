@@ -5,6 +5,7 @@
 #include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -61,5 +62,34 @@ protected:
     Engine engine_;
     std::unique_ptr<Display> display_;
 };
+
+// Every case twice: on desktop OpenGL 3.3 core and on OpenGL ES 3.0, the phone's, in a 64 x 96 display.
+// Instantiate with `testing::Values(false, true), GlKindName`.
+class BothGlKinds : public DrawingTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        OpenDisplay(64, 96, GetParam());
+        if (IsSkipped()) return;
+        if (display_->window().isES() != GetParam()) GTEST_SKIP() << "this GL has no context of that kind";
+    }
+};
+
+inline std::string GlKindName(const testing::TestParamInfo<bool>& kind) { return kind.param ? "ES3" : "Core33"; }
+
+// The plain view most drawing tests look at: no fog, so the sky is the camera's colour everywhere, and a
+// camera at (0, 0, -5) looking along +Z.
+inline const Color Sky{0.1f, 0.2f, 0.9f, 1};
+inline RenderSettings* AddPlainView() {
+    RenderSettings* settings = GameObject::Create("Settings")->AddComponent<RenderSettings>();
+    settings->fog = false;
+    AddCamera({0, 0, -5}, {0, 0, 0}, Sky);
+    return settings;
+}
+
+inline void ExpectNear(const Color& actual, const Color& expected, float tolerance = 0.02f) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+}
 
 }  // namespace render_test

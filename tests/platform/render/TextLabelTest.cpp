@@ -151,7 +151,7 @@ TEST_F(TextLabelTest, WithoutAnyFontALabelDrawsNothing) {
 
 // Drawn offscreen on both GL kinds: a big white I in front of a black sky, under a red sun that must not
 // tint it, and a second label hidden behind a wall. The font is baked here from the build's font file.
-class TextLabelDraw : public DrawingTest, public ::testing::WithParamInterface<bool> {
+class TextLabelDraw : public BothGlKinds {
 protected:
     void SetUp() override {
         std::string error;
@@ -160,9 +160,7 @@ protected:
                                                          "Resources/GUI/Fonts/DejaVuSans.ttf"),
                             64, error);
         ASSERT_NE(baked_.font, nullptr) << error;
-        OpenDisplay(64, 96, GetParam());
-        if (IsSkipped()) return;
-        if (display_->window().isES() != GetParam()) GTEST_SKIP() << "this GL has no context of that kind";
+        BothGlKinds::SetUp();
     }
 
     TextLabel* AddBakedLabel(const Vector3& position) {
@@ -200,10 +198,7 @@ TEST_P(TextLabelDraw, ShowsTheGlyphsInTheLabelsColour) {
     EXPECT_GT(wall.b, 0.3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, TextLabelDraw, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& context) {
-                             return context.param ? "ES3" : "Core33";
-                         });
+INSTANTIATE_TEST_SUITE_P(Contexts, TextLabelDraw, ::testing::Values(false, true), GlKindName);
 
 }  // namespace
 }  // namespace render_test

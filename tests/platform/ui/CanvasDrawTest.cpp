@@ -16,17 +16,13 @@
 namespace render_test {
 namespace {
 
-const Color Sky{0.1f, 0.2f, 0.9f, 1};
-
 // The canvas is as big as the 64 x 96 frame, so canvas units are pixels (y up).
-class CanvasDraw : public DrawingTest, public ::testing::WithParamInterface<bool> {
+class CanvasDraw : public BothGlKinds {
 protected:
     void SetUp() override {
-        OpenDisplay(64, 96, GetParam());
+        BothGlKinds::SetUp();
         if (IsSkipped()) return;
-        if (display_->window().isES() != GetParam()) GTEST_SKIP() << "this GL has no context of that kind";
-        GameObject::Create("Settings")->AddComponent<RenderSettings>()->fog = false;
-        AddCamera({0, 0, -5}, {0, 0, 0}, Sky);
+        AddPlainView();
         GameObject* root = GameObject::Create("Canvas");
         root->AddComponent<RectTransform>();
         root->AddComponent<Canvas>()->referenceResolution = {64, 96};
@@ -52,10 +48,8 @@ protected:
     Transform* canvas_ = nullptr;
 };
 
-void ExpectNear(const Color& actual, const Color& expected, float tolerance = 0.03f) {
-    EXPECT_NEAR(actual.r, expected.r, tolerance);
-    EXPECT_NEAR(actual.g, expected.g, tolerance);
-    EXPECT_NEAR(actual.b, expected.b, tolerance);
+void ExpectOpaqueNear(const Color& actual, const Color& expected, float tolerance = 0.03f) {
+    ExpectNear(actual, expected, tolerance);
     EXPECT_NEAR(actual.a, 1, 1e-3f);  // the frame stays opaque
 }
 
@@ -84,13 +78,13 @@ TEST_P(CanvasDraw, ImagesAGroupsFadeAndTextLieOverTheWorld) {
 
     engine_.RunFrame(1.0f / 60);
 
-    ExpectNear(At({16, 72}), {1, 0, 0, 1});
-    ExpectNear(At({48, 24}), {(1 + Sky.r) / 2, (1 + Sky.g) / 2, (1 + Sky.b) / 2, 1});
-    ExpectNear(At({48, 68}), {1, 1, 1, 1});
-    ExpectNear(At({36, 56}), Sky);  // between them the world shows
+    ExpectOpaqueNear(At({16, 72}), {1, 0, 0, 1});
+    ExpectOpaqueNear(At({48, 24}), {(1 + Sky.r) / 2, (1 + Sky.g) / 2, (1 + Sky.b) / 2, 1});
+    ExpectOpaqueNear(At({48, 68}), {1, 1, 1, 1});
+    ExpectOpaqueNear(At({36, 56}), Sky);  // between them the world shows
     const GlyphQuad stem = text->glyphs().at(0);
-    ExpectNear(At((stem.min + stem.max) * 0.5f), {1, 1, 1, 1}, 0.1f);
-    ExpectNear(At({stem.max.x + 4, (stem.min.y + stem.max.y) / 2}), Sky);
+    ExpectOpaqueNear(At((stem.min + stem.max) * 0.5f), {1, 1, 1, 1}, 0.1f);
+    ExpectOpaqueNear(At({stem.max.x + 4, (stem.min.y + stem.max.y) / 2}), Sky);
     // The sky and the world's draws, then one draw for the images and one for the text's glyphs.
     int world = display_->renderer().drawCalls();
     text->SetEnabled(false);
@@ -98,10 +92,7 @@ TEST_P(CanvasDraw, ImagesAGroupsFadeAndTextLieOverTheWorld) {
     EXPECT_EQ(world - display_->renderer().drawCalls(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, CanvasDraw, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& context) {
-                             return context.param ? "ES3" : "Core33";
-                         });
+INSTANTIATE_TEST_SUITE_P(Contexts, CanvasDraw, ::testing::Values(false, true), GlKindName);
 
 }  // namespace
 }  // namespace render_test
