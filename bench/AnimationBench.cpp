@@ -2,6 +2,8 @@
 // humanoid controller, with both hands held on two handles by IK (or left to the clips, for comparison), one
 // headless frame of 1/60 s per iteration. The assets are the ones the build puts beside this program.
 
+#include "BenchAssets.h"
+
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/sandbox/AnimationSandbox.h"
@@ -10,15 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 namespace {
 
 using namespace platform;
-
-std::filesystem::path AssetsBesideProgram() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
-}
 
 Transform* FindBelow(Transform& root, std::string_view name) {
     for (Transform* child : root.children()) {
@@ -31,16 +28,12 @@ Transform* FindBelow(Transform& root, std::string_view name) {
 void BM_AnimatedHumanoids(benchmark::State& state) {
     const int count = 30;
     const bool holdHands = state.range(0) != 0;
-    EngineSettings settings;
-    settings.assetRoot = AssetRoot(AssetsBesideProgram());
-    AssetErrors errors;
-    std::optional<ProjectSettings> project = LoadProjectSettings(*settings.assetRoot, errors);
-    if (!project) {
+    std::optional<EngineSettings> settings = bench::SettingsWithBuildAssets();
+    if (!settings) {
         state.SkipWithError("no project settings beside the program");
         return;
     }
-    settings.project = *project;
-    Engine engine(settings);
+    Engine engine(*settings);
     auto* doctor = Resources::Load<GameObject>("Characters/Models/Doctor");
     if (!doctor) {
         state.SkipWithError("no doctor template");

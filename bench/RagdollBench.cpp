@@ -3,6 +3,8 @@
 // pose recording, drawing between steps and the rest watch included. The figure is the ragdoll test figure
 // of the build's assets, beside this program.
 
+#include "BenchAssets.h"
+
 #include "platform/anim/RagdollController.h"
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetDatabase.h"
@@ -12,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,6 @@ namespace {
 using namespace platform;
 
 constexpr float Frame = 1.0f / 60;
-
-std::filesystem::path AssetsBesideProgram() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
-}
 
 RagdollController* DeadFigure(const GameObject& source, const Vector3& feet, const Vector3& euler) {
     GameObject* figure = Instantiate(&source);
@@ -35,12 +32,12 @@ RagdollController* DeadFigure(const GameObject& source, const Vector3& feet, con
 }
 
 void BM_RagdollsAtRestAndInFlight(benchmark::State& state) {
-    EngineSettings settings;
-    settings.assetRoot = AssetRoot(AssetsBesideProgram());
-    AssetErrors errors;
-    if (std::optional<ProjectSettings> project = LoadProjectSettings(*settings.assetRoot, errors))
-        settings.project = *project;
-    Engine engine(settings);
+    std::optional<EngineSettings> settings = bench::SettingsWithBuildAssets();
+    if (!settings) {
+        state.SkipWithError("no project settings beside the program");
+        return;
+    }
+    Engine engine(*settings);
     auto* source = Resources::Load<GameObject>("Characters/Models/RagdollTestDummy");
     if (!source) {
         state.SkipWithError("the ragdoll test figure does not load");
