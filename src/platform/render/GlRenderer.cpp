@@ -24,6 +24,9 @@ static_assert(sizeof(DrawInstance) == 96, "the instance attributes expect 96 tig
 constexpr GLuint FirstInstanceAttribute = 2;
 constexpr GLuint InstanceAttributes = 6;  // four model columns, the colour, the texture placement
 constexpr uint64_t SweepEveryFrames = 600;
+// The sky's grid: fine enough that its colour, interpolated between the corners, shows no seams.
+constexpr int SkyColumns = 8;
+constexpr int SkyRows = 24;
 
 // `defines` are lines such as "#define TEXTURED\n" that pick a variant of the source.
 GLuint Compile(GLenum stage, bool es, const char* defines, const char* body, std::string& error) {
@@ -254,6 +257,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string& error) {
     r.skyInverseViewProjection = glGetUniformLocation(r.sky, "uInverseViewProjection");
     r.skyColor = glGetUniformLocation(r.sky, "uSkyColor");
     r.skyHorizon = glGetUniformLocation(r.sky, "uHorizonColor");
+    glUseProgram(r.sky);
+    glUniform2i(glGetUniformLocation(r.sky, "uGrid"), SkyColumns, SkyRows);
 
     glGenVertexArrays(1, &r.emptyVertexArray);
     glGenBuffers(1, &r.instanceBuffer);
@@ -414,7 +419,7 @@ void GlRenderer::DrawSky(const FrameEnvironment& environment) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(r.emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, SkyColumns * SkyRows * 6);
     ++drawCalls_;
     glDepthMask(GL_TRUE);
 }

@@ -104,29 +104,32 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// One triangle that covers the screen; the colour runs from the horizon (fog) colour up to the sky colour.
-// The view direction is worked out at the corners and interpolated.
+// A grid of SkyColumns x SkyRows cells over the screen at the far plane; the colour runs from the horizon
+// (fog) colour up to the sky colour with the height of the view direction. It is worked out at the grid's
+// corners and interpolated, which under software GL costs far less than per pixel and looks the same.
 const char* const SkyVertexShader = R"(
 uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
+uniform vec3 uSkyColor;
+uniform vec3 uHorizonColor;
+uniform ivec2 uGrid;
+out vec3 vColor;
+const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
 void main() {
-    vec2 clip = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    int cell = gl_VertexID / 6;
+    ivec2 point = ivec2(cell % uGrid.x, cell / uGrid.x) + corners[gl_VertexID % 6];
+    vec2 clip = vec2(point) / vec2(uGrid) * 2.0 - 1.0;
     vec4 near = uInverseViewProjection * vec4(clip, -1.0, 1.0);
     vec4 far = uInverseViewProjection * vec4(clip, 1.0, 1.0);
-    vDirection = far.xyz / far.w - near.xyz / near.w;
+    float height = smoothstep(0.0, 0.35, normalize(far.xyz / far.w - near.xyz / near.w).y);
+    vColor = mix(uHorizonColor, uSkyColor, height);
     gl_Position = vec4(clip, 1.0, 1.0);
 }
 )";
 
 const char* const SkyFragmentShader = R"(
-in vec3 vDirection;
-uniform vec3 uSkyColor;
-uniform vec3 uHorizonColor;
+in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
-void main() {
-    float height = smoothstep(0.0, 0.35, normalize(vDirection).y);
-    fragColor = vec4(mix(uHorizonColor, uSkyColor, height), 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // The interface: quads in screen pixels, y up, each vertex with its texture point and tint.
