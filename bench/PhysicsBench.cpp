@@ -1,5 +1,6 @@
 // Physics costs: one fixed step with a given number of awake boxes stacked three high on a ground (kept
-// awake, so that every one is simulated), and a batch of 1,000 ray casts over a course of 300 boxes.
+// awake, so that every one is simulated), the same with the boxes asleep, and a batch of 1,000 ray casts over
+// a course of 300 boxes.
 
 #include "platform/app/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -60,6 +61,22 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["touching"] = static_cast<double>(counts.touchingPairs);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// One fixed step of the same boxes once they sleep, with one body awake high above them, spinning in place:
+// what sleeping bodies cost a step.
+void BM_PhysicsStepAmongSleepers(benchmark::State& state) {
+    Engine engine;
+    StackedBoxes(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 300 && PhysicsWorld::Current().counts().awakeBodies > 0; ++i) engine.RunFrame(Step);
+    auto* spinner = Box({0, 20, 0}, Vector3(0.5f))->AddComponent<Rigidbody>();
+    spinner->SetUseGravity(false);
+    spinner->SetAngularDrag(0);
+    spinner->SetAngularVelocity({0, 3, 0});
+
+    for (auto _ : state) engine.RunFrame(Step);
+    state.counters["awake"] = static_cast<double>(PhysicsWorld::Current().counts().awakeBodies);
+}
+BENCHMARK(BM_PhysicsStepAmongSleepers)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycasts(benchmark::State& state) {
     Engine engine;

@@ -87,11 +87,8 @@ void ContactTracker::QueueExit(const Pair& pair) {
     if (pair.trigger && pair.entered) events_.push_back({Kind::Exit, true, pair.a, pair.b, pair.key, {}});
 }
 
-void ContactTracker::EndStep(const std::function<bool(const Collider&)>& atRest) {
-    std::vector<Key> over;
-    for (const Pair& pair : pairs_)
-        if (pair.touchedInStep != step_ && !(atRest(*pair.a) && atRest(*pair.b))) over.push_back(pair.key);
-    for (const Key& key : over) {
+void ContactTracker::EndPairs() {
+    for (const Key& key : over_) {
         Pair pair = *Find(key);
         Erase(key);
         // An enter still waiting (no delivery since the pair began) goes with its pair.

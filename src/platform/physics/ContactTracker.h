@@ -25,7 +25,15 @@ public:
     Collision* TouchSolid(Collider& a, Collider& b);
     // Ends the step: pairs that were not touched in it are over, and trigger pairs queue their exit. A pair
     // whose sides are both at rest goes on untouched: nothing about it was looked at, so nothing changed.
-    void EndStep(const std::function<bool(const Collider&)>& atRest);
+    // `atRest` is asked of every such pair in every step, so it is taken as it is, to be inlined.
+    template <class AtRest>
+    void EndStep(const AtRest& atRest) {
+        over_.clear();
+        for (const Pair& pair : pairs_)
+            if (pair.touchedInStep != step_ && !(atRest(*pair.a) && atRest(*pair.b)))
+                over_.push_back(pair.key);
+        EndPairs();
+    }
     // Delivers the events that wait, in the order they arose.
     void Deliver();
 
@@ -69,6 +77,8 @@ private:
     };
 
     static Key KeyOf(const Collider& a, const Collider& b);
+    // Ends the pairs in over_, and the step.
+    void EndPairs();
     // Touches the pair; true when it is new.
     bool Touch(Collider& a, Collider& b, bool trigger);
     void QueueExit(const Pair& pair);
@@ -83,6 +93,7 @@ private:
     std::vector<Pair> pairs_;
     std::unordered_map<Key, size_t, KeyHash> pairIndex_;
     std::deque<Event> events_;
+    std::vector<Key> over_;
     uint64_t step_ = 1;
 };
 

@@ -11,7 +11,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -41,6 +43,9 @@ Vector3 ScaleOf(const Matrix4& m) {
 bool SameScale(const Vector3& a, const Vector3& b) {
     return glm::all(glm::lessThan(glm::abs(a - b), Vector3(1e-5f)));
 }
+// Whether a transform is still where it was last followed, asked of every body and static collider each
+// step: bit for bit, eight bytes at a time. A matrix worked out again from the same values has the same bits.
+bool SameMatrix(const Matrix4& a, const Matrix4& b) { return std::memcmp(&a, &b, sizeof(Matrix4)) == 0; }
 
 // Rays longer than this are cut, which keeps hit distances precise in single precision.
 constexpr float LongestRay = 10000;
@@ -73,6 +78,7 @@ struct ColliderRecord {
     Transform* transform;  // the collider's, kept at hand for the checks of every step
     GameObject* owner;
     size_t index = 0;            // in Impl::colliders
+    size_t ownIndex = 0;         // in Impl::ownObjects, while it has an object of its own
     BodyRecord* body = nullptr;  // the body it moves with, once placed
     bool trigger = false;        // as built
     bool placed = false;         // part of the world as a body's part or an object of its own
@@ -87,9 +93,13 @@ struct ColliderRecord {
 };
 
 struct BodyRecord {
-    Rigidbody* rigidbody;
+    // What every step looks at, side by side: whether the transform was moved or the layer changed.
     Transform* transform;
     GameObject* owner;
+    int layer = 0;
+    Matrix4 synced{0.0f};  // the transform's matrix as last followed or written
+
+    Rigidbody* rigidbody;
     size_t index = 0;                     // in Impl::bodies
     std::vector<ColliderRecord*> solids;  // the parts of its shape: child i of the compound, or the one shape
     std::vector<ColliderRecord*> triggers;  // objects of their own that follow it
@@ -102,8 +112,8 @@ struct BodyRecord {
     Vector3 builtScale{1, 1, 1};
     Pose previous, current;  // of the object, at the last two steps
     Vector3 velocityBeforeStep{0, 0, 0};
-    Matrix4 synced{0.0f};  // the transform's matrix as last followed or written
-    int layer = 0;
+    uint64_t velocityStep = 0;  // the step velocityBeforeStep was taken at; asleep at the others, so at rest
+    size_t writeRank = 0;       // in the order poses are written back: parents first
     bool shapeDirty = true;
     bool wasKinematic = false;
 
@@ -231,20 +241,459 @@ struct LayerRay : btCollisionWorld::RayResultCallback {
     uint32_t layers;
 };
 
-// Bullet's world, minus the work it does on sleeping bodies every step: it damps them and predicts where
-// they go, though they go nowhere until they wake.
+int Count(size_t n) { return static_cast<int>(n); }
+
+// Bullet's dispatcher, minus the pairs that cannot have changed. A pair of two sleeping or static objects is
+// passed over, as Bullet's own test would pass it over a call later. So is a pair whose boxes do not
+// overlap and that has no contacts: the broadphase keeps pairs whose boxes it has grown a little, but
+// shapes further apart than their boxes show are further apart than contacts reach, and the full test would
+// find none. Kinematic pairs always get the full test: the contact manifold it makes wakes what a kinematic
+// body comes near.
+// On the way it notes the pairs of bodies that join simulation islands and the contact manifolds it worked
+// on, which saves the islands more walks over every pair and every manifold.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher*) override {
+        btNearCallback nearCallback = getNearCallback();
+        btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+        joining_.clear();
+        worked_.clear();
+        // The near callback works on a pair's contacts and never adds or removes pairs.
+        for (int i = 0, n = cache->getNumOverlappingPairs(); i < n; ++i) {
+            btBroadphasePair& pair = pairs[i];
+            const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+            const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+            auto* a = static_cast<const btCollisionObject*>(p0.m_clientObject);
+            auto* b = static_cast<const btCollisionObject*>(p1.m_clientObject);
+            if (a->mergesSimulationIslands() && b->mergesSimulationIslands())
+                joining_.push_back({a->getWorldArrayIndex(), b->getWorldArrayIndex()});
+            if (!a->isActive() && !b->isActive()) continue;
+            bool apart = !TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax);
+            if (apart && !a->isKinematicObject() && !b->isKinematicObject() && NoContacts(pair)) continue;
+            nearCallback(pair, *this, info);
+            if (!pair.m_algorithm) continue;
+            manifolds_.resizeNoInitialize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds_);
+            for (int m = 0; m < manifolds_.size(); ++m) worked_.push_back(manifolds_[m]);
+        }
+    }
+
+    // The pairs of island-joining bodies that overlapped in the last dispatch, by their places in the world.
+    const std::vector<std::pair<int, int>>& joining() const { return joining_; }
+    // The contact manifolds of the pairs the last dispatch worked on; those of the other pairs are as they
+    // were, between objects at rest or further apart than contacts reach.
+    const std::vector<btPersistentManifold*>& worked() const { return worked_; }
+
+private:
+    bool NoContacts(btBroadphasePair& pair) {
+        if (!pair.m_algorithm) return true;
+        manifolds_.resizeNoInitialize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds_);
+        for (int i = 0; i < manifolds_.size(); ++i)
+            if (manifolds_[i]->getNumContacts() > 0) return false;
+        return true;
+    }
+
+    btManifoldArray manifolds_;
+    std::vector<std::pair<int, int>> joining_;
+    std::vector<btPersistentManifold*> worked_;
+};
+
+// Sets of simulation objects, by their place in the world's object array, joined one pair at a time. Only
+// the places joined since the last Clear are looked at, so that clearing costs nothing however many objects
+// the world holds; a place never joined is a set of its own.
+class ObjectSets {
+public:
+    void Clear(int places) {
+        if (Count(joinedIn_.size()) < places) {
+            parent_.resize(places);
+            island_.resize(places);
+            joinedIn_.resize(places, 0);
+            islandIn_.resize(places, 0);
+        }
+        if (++round_ == 0) {
+            std::fill(joinedIn_.begin(), joinedIn_.end(), 0);
+            std::fill(islandIn_.begin(), islandIn_.end(), 0);
+            round_ = 1;
+        }
+        joined_.clear();
+    }
+    void Join(int a, int b) {
+        a = Find(Take(a));
+        b = Find(Take(b));
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+    }
+    // The place that stands for the set of `place`.
+    int Find(int place) {
+        if (!Joined(place)) return place;
+        while (parent_[place] != place) place = parent_[place] = parent_[parent_[place]];
+        return place;
+    }
+    bool Joined(int place) const { return joinedIn_[place] == round_; }
+    // Every place joined to another, in the order they were first joined.
+    const std::vector<int>& joined() const { return joined_; }
+
+    // The island a set was given, by the place that stands for it; -1 for none.
+    int IslandOf(int root) const { return islandIn_[root] == round_ ? island_[root] : -1; }
+    void SetIsland(int root, int island) {
+        island_[root] = island;
+        islandIn_[root] = round_;
+    }
+
+private:
+    int Take(int place) {
+        if (!Joined(place)) {
+            joinedIn_[place] = round_;
+            parent_[place] = place;
+            joined_.push_back(place);
+        }
+        return place;
+    }
+
+    std::vector<int> parent_, island_;
+    std::vector<uint32_t> joinedIn_, islandIn_;  // the round a place's entry was written in
+    std::vector<int> joined_;
+    uint32_t round_ = 0;
+};
+
+// One simulation island: bodies that touch, are jointed or are about to collide, through each other; the
+// contacts and joints between them are solved together. Contacts with what does not move (the ground, a
+// kinematic body) are solved after those between moving bodies: the solver meets best what it solves last,
+// so a pile is held up rather than pressed into the ground.
+struct Island {
+    std::vector<btCollisionObject*> bodies;
+    std::vector<btPersistentManifold*> manifolds;
+    std::vector<btPersistentManifold*> supports;
+    std::vector<btTypedConstraint*> constraints;
+};
+
+// Bullet's world, doing in each step only the work that concerns what can move: the awake bodies and the
+// islands they belong to, kinematic bodies, and the triggers that ride on bodies. Bullet itself walks
+// every body several times a step, and sorts all of them into islands, asleep or not; here a sleeping body
+// costs nothing until something wakes it. What happens to a body is what Bullet does to it: the same
+// damping, prediction, islands, sleeping and waking rules, solver and integration. Only the order in which
+// an island's contacts reach the solver is this world's own (see Island).
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
+    using btDiscreteDynamicsWorld::addRigidBody;
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // One step of `seconds`. `beforeStep` sees each awake body first, as it is before the step.
+    template <class F>
+    void Step(btScalar seconds, F&& beforeStep) {
+        TakeStock();
+        for (btRigidBody* body : awake_) beforeStep(*body);
+        stepSimulation(seconds, 0, seconds);
+    }
+    // The dynamic bodies the last step could move: the awake ones and those in islands with them.
+    const std::vector<btRigidBody*>& simulated() const { return simulated_; }
+    // The contact manifolds of the last step with a side awake; the others are as they were.
+    const std::vector<btPersistentManifold*>& awakeManifolds() const { return awakeManifolds_; }
+    // Kinematic bodies, as of the last step, and the objects that ride on bodies: both always awake.
+    const std::vector<btRigidBody*>& kinematic() const { return kinematic_; }
+    const std::vector<btCollisionObject*>& followers() const { return followers_; }
+
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        body->setUserIndex2(Count(bodies_.size()));
+        bodies_.push_back(body);
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        int at = body->getUserIndex2();
+        bodies_[at] = bodies_.back();
+        bodies_[at]->setUserIndex2(at);
+        bodies_.pop_back();
+        for (std::vector<btRigidBody*>* list : {&awake_, &swept_, &kinematic_, &simulated_})
+            std::erase(*list, body);
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        if (!btRigidBody::upcast(o) && o->isKinematicObject()) followers_.push_back(o);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        if (!btRigidBody::upcast(o)) std::erase(followers_, o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+
+    // The boxes of what moved in the step, or moves at the start of the next.
+    void updateAabbs() override {
+        for (btRigidBody* body : simulated_)
+            if (body->isActive()) updateSingleAabb(body);
+        for (btRigidBody* body : kinematic_)
+            if (body->isActive()) updateSingleAabb(body);
+        for (btCollisionObject* o : followers_)
+            if (o->isActive()) updateSingleAabb(o);
+    }
+    void applyGravity() override {
+        for (btRigidBody* body : awake_)
+            if (body->isActive()) body->applyGravity();
+    }
+    // Forces reach sleeping bodies only through the calls that wake them.
+    void clearForces() override {
+        for (btRigidBody* body : simulated_) body->clearForces();
+    }
+    // Nothing reads a dynamic body's motion state: poses are written back from the bodies themselves, and a
+    // body handed over to its transform is given its motion state then.
+    void synchronizeMotionStates() override {}
+    void solveConstraints(btContactSolverInfo& info) override {
+        GatherIslands();
+        SettleIslands();
+        SortContacts();
+        SortJoints();
+        simulated_.clear();
+        for (size_t i = 0; i < islandCount_; ++i)
+            for (btCollisionObject* o : islands_[i].bodies)
+                if (btRigidBody* body = btRigidBody::upcast(o)) simulated_.push_back(body);
+        m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+        SolveIslands(info);
+        m_constraintSolver->allSolved(info, m_debugDrawer);
+    }
+
 protected:
-    void predictUnconstraintMotion(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-            body->applyDamping(timeStep);
-            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    void saveKinematicState(btScalar seconds) override {
+        for (btRigidBody* body : kinematic_)
+            if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(seconds);
+    }
+    void predictUnconstraintMotion(btScalar seconds) override {
+        for (btRigidBody* body : awake_) {
+            if (!body->isActive()) continue;
+            body->applyDamping(seconds);
+            body->predictIntegratedTransform(seconds, body->getInterpolationWorldTransform());
         }
+    }
+    // Only bodies swept for continuous collision detection can make swept contacts.
+    void createPredictiveContacts(btScalar seconds) override {
+        releasePredictiveContacts();
+        if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), Count(swept_.size()), seconds);
+    }
+    // Bodies whose broadphase boxes overlap, that are jointed, or that a swept body is about to hit, are in
+    // one island.
+    void calculateSimulationIslands() override {
+        sets_.Clear(getNumCollisionObjects());
+        for (auto [a, b] : static_cast<const Dispatcher*>(getDispatcher())->joining()) sets_.Join(a, b);
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            JoinMoving(*m_predictiveManifolds[i]->getBody0(), *m_predictiveManifolds[i]->getBody1());
+        for (int i = 0; i < m_constraints.size(); ++i)
+            if (m_constraints[i]->isEnabled())
+                JoinMoving(m_constraints[i]->getRigidBodyA(), m_constraints[i]->getRigidBodyB());
+    }
+    void integrateTransforms(btScalar seconds) override {
+        if (!simulated_.empty())
+            integrateTransformsInternal(simulated_.data(), Count(simulated_.size()), seconds);
+    }
+    void updateActivationState(btScalar seconds) override {
+        for (btRigidBody* body : simulated_) {
+            body->updateDeactivation(seconds);
+            if (!body->wantsSleeping()) {
+                if (body->getActivationState() != DISABLE_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
+                continue;
+            }
+            if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+            if (body->getActivationState() == ISLAND_SLEEPING) {
+                body->setAngularVelocity({0, 0, 0});
+                body->setLinearVelocity({0, 0, 0});
+            }
+        }
+    }
+
+private:
+    // The rigid bodies in the world, dynamic and kinematic; each keeps its place here in its user index 2.
+    std::vector<btRigidBody*> bodies_;
+    std::vector<btRigidBody*> awake_, swept_, kinematic_, simulated_;
+    // Objects of colliders that ride on bodies: moved with them, never asleep.
+    std::vector<btCollisionObject*> followers_;
+    ObjectSets sets_;
+    std::vector<btPersistentManifold*> candidates_, awakeManifolds_;
+    bool wokeSleeping_ = false;    // the islands woke a body that slept at the start of the step
+    std::vector<Island> islands_;  // the first islandCount_ are this step's
+    size_t islandCount_ = 0;
+    Island batch_;
+
+    void TakeStock() {
+        awakeManifolds_.clear();
+        awake_.clear();
+        kinematic_.clear();
+        for (btRigidBody* body : bodies_) {
+            if (body->isKinematicObject())
+                kinematic_.push_back(body);
+            else if (!body->isStaticObject() && body->getActivationState() != ISLAND_SLEEPING)
+                awake_.push_back(body);
+        }
+        swept_.clear();
+        for (btRigidBody* body : awake_)
+            if (body->getCcdSquareMotionThreshold() > 0) swept_.push_back(body);
+        simulated_ = awake_;
+    }
+
+    void JoinMoving(const btCollisionObject& a, const btCollisionObject& b) {
+        if (a.isStaticOrKinematicObject() || b.isStaticOrKinematicObject()) return;
+        if (a.getWorldArrayIndex() < 0 || b.getWorldArrayIndex() < 0) return;
+        sets_.Join(a.getWorldArrayIndex(), b.getWorldArrayIndex());
+    }
+
+    int NewIsland(int root) {
+        if (islandCount_ == islands_.size()) islands_.emplace_back();
+        Island& island = islands_[islandCount_];
+        island.bodies.clear();
+        island.manifolds.clear();
+        island.supports.clear();
+        island.constraints.clear();
+        sets_.SetIsland(root, Count(islandCount_));
+        return Count(islandCount_++);
+    }
+
+    // The island of every awake body, each with all its bodies, asleep or not.
+    void GatherIslands() {
+        islandCount_ = 0;
+        for (btRigidBody* body : awake_) {
+            int root = sets_.Find(body->getWorldArrayIndex());
+            if (sets_.IslandOf(root) >= 0) continue;
+            int island = NewIsland(root);
+            if (!sets_.Joined(root)) islands_[island].bodies.push_back(body);
+        }
+        for (int place : sets_.joined())
+            if (int island = sets_.IslandOf(sets_.Find(place)); island >= 0)
+                islands_[island].bodies.push_back(m_collisionObjects[place]);
+    }
+
+    // The island of a moving object, gathered now if it is not yet.
+    int IslandWith(const btCollisionObject& o) {
+        int root = sets_.Find(o.getWorldArrayIndex());
+        if (int island = sets_.IslandOf(root); island >= 0) return island;
+        int island = NewIsland(root);
+        if (!sets_.Joined(root)) {
+            islands_[island].bodies.push_back(m_collisionObjects[root]);
+            return island;
+        }
+        for (int place : sets_.joined())
+            if (sets_.Find(place) == root) islands_[island].bodies.push_back(m_collisionObjects[place]);
+        return island;
+    }
+
+    // An island falls asleep when every body in it is ready to; otherwise it is awake as a whole.
+    void SettleIslands() {
+        wokeSleeping_ = false;
+        for (size_t i = 0; i < islandCount_; ++i) {
+            std::vector<btCollisionObject*>& bodies = islands_[i].bodies;
+            bool ready = std::none_of(bodies.begin(), bodies.end(), [](const btCollisionObject* o) {
+                int state = o->getActivationState();
+                return state == ACTIVE_TAG || state == DISABLE_DEACTIVATION;
+            });
+            for (btCollisionObject* o : bodies) {
+                if (ready) {
+                    o->setActivationState(ISLAND_SLEEPING);
+                } else if (o->getActivationState() == ISLAND_SLEEPING) {
+                    o->setActivationState(WANTS_DEACTIVATION);
+                    o->setDeactivationTime(0);
+                    wokeSleeping_ = true;
+                }
+            }
+        }
+    }
+
+    static bool Asleep(const btCollisionObject& o) { return o.getActivationState() == ISLAND_SLEEPING; }
+    static bool Asleep(const btPersistentManifold& m) {
+        return Asleep(*m.getBody0()) && Asleep(*m.getBody1());
+    }
+
+    // Kinematic objects join no island, but wake what they push; true when that woke a sleeping object.
+    static bool WakeByKinematic(const btCollisionObject& pusher, const btCollisionObject& pushed) {
+        if (!pusher.isKinematicObject() || Asleep(pusher) || !pusher.hasContactResponse()) return false;
+        bool woke = Asleep(pushed);
+        pushed.activate();
+        return woke;
+    }
+
+    // The manifolds that can have a side awake: those the dispatcher worked on and the swept ones, or, once a
+    // sleeping body was woken, whose manifolds the dispatcher passed over, all of them.
+    void GatherManifolds(bool all) {
+        candidates_.clear();
+        btDispatcher* dispatcher = getDispatcher();
+        if (all) {
+            for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i)
+                candidates_.push_back(dispatcher->getManifoldByIndexInternal(i));
+            return;
+        }
+        const auto& worked = static_cast<const Dispatcher*>(dispatcher)->worked();
+        candidates_.assign(worked.begin(), worked.end());
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            candidates_.push_back(m_predictiveManifolds[i]);
+    }
+
+    // Each contact manifold with a side awake goes to the island of its moving side.
+    void SortContacts() {
+        bool all = wokeSleeping_;
+        GatherManifolds(all);
+        bool woke = false;
+        for (const btPersistentManifold* m : candidates_) {
+            if (Asleep(*m)) continue;
+            woke |= WakeByKinematic(*m->getBody0(), *m->getBody1());
+            woke |= WakeByKinematic(*m->getBody1(), *m->getBody0());
+        }
+        if (woke && !all) GatherManifolds(true);
+        awakeManifolds_.clear();
+        btDispatcher* dispatcher = getDispatcher();
+        for (btPersistentManifold* manifold : candidates_) {
+            if (Asleep(*manifold)) continue;
+            awakeManifolds_.push_back(manifold);
+            const btCollisionObject* a = manifold->getBody0();
+            const btCollisionObject* b = manifold->getBody1();
+            // A manifold without points gives the solver nothing to do.
+            if (manifold->getNumContacts() == 0 || !dispatcher->needsResponse(a, b)) continue;
+            bool support = a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject();
+            int index = IslandWith(a->isStaticOrKinematicObject() ? *b : *a);
+            (support ? islands_[index].supports : islands_[index].manifolds).push_back(manifold);
+        }
+    }
+
+    // Each joint goes to the island of its first moving body.
+    void SortJoints() {
+        for (int i = 0; i < m_constraints.size(); ++i) {
+            btTypedConstraint* joint = m_constraints[i];
+            const btRigidBody& a = joint->getRigidBodyA();
+            const btRigidBody& b = joint->getRigidBodyB();
+            const btRigidBody* owner = !a.isStaticOrKinematicObject()   ? &a
+                                       : !b.isStaticOrKinematicObject() ? &b
+                                                                        : nullptr;
+            if (!owner || owner->getWorldArrayIndex() < 0) continue;
+            if (int island = sets_.IslandOf(sets_.Find(owner->getWorldArrayIndex())); island >= 0)
+                islands_[island].constraints.push_back(joint);
+        }
+    }
+
+    // Islands with an active body go to the solver, small ones several at a time.
+    void SolveIslands(const btContactSolverInfo& info) {
+        for (size_t i = 0; i < islandCount_; ++i) {
+            const Island& island = islands_[i];
+            if (std::none_of(island.bodies.begin(), island.bodies.end(),
+                             [](const btCollisionObject* o) { return o->isActive(); }))
+                continue;
+            batch_.bodies.insert(batch_.bodies.end(), island.bodies.begin(), island.bodies.end());
+            batch_.manifolds.insert(batch_.manifolds.end(), island.manifolds.begin(), island.manifolds.end());
+            batch_.manifolds.insert(batch_.manifolds.end(), island.supports.begin(), island.supports.end());
+            batch_.constraints.insert(batch_.constraints.end(), island.constraints.begin(),
+                                      island.constraints.end());
+            if (info.m_minimumSolverBatchSize <= 1 ||
+                Count(batch_.constraints.size() + batch_.manifolds.size()) > info.m_minimumSolverBatchSize)
+                SolveBatch(info);
+        }
+        if (!batch_.bodies.empty()) SolveBatch(info);
+    }
+
+    void SolveBatch(const btContactSolverInfo& info) {
+        std::vector<btPersistentManifold*>& contacts = batch_.manifolds;
+        std::vector<btTypedConstraint*>& joints = batch_.constraints;
+        m_constraintSolver->solveGroup(batch_.bodies.data(), Count(batch_.bodies.size()),
+                                       contacts.empty() ? nullptr : contacts.data(), Count(contacts.size()),
+                                       joints.empty() ? nullptr : joints.data(), Count(joints.size()), info,
+                                       m_debugDrawer, getDispatcher());
+        batch_.bodies.clear();
+        batch_.manifolds.clear();
+        batch_.constraints.clear();
     }
 };
 
@@ -281,7 +730,13 @@ struct EveryRay final : LayerRay {
 // to Bullet's own test.
 struct RayWalk {
     RayWalk(const btVector3& f, const btVector3& t, LayerRay& r)
-        : from(f), to(t), direction((t - f).normalized()), reach((t - f).length()), results(r) {}
+        : from(f), to(t), direction((t - f).normalized()), reach((t - f).length()), results(r) {
+        for (int i = 0; i < 3; ++i) {
+            btScalar span = t[i] - f[i];
+            across[i] = btFabs(span) < SIMD_EPSILON;
+            inverseSpan[i] = across[i] ? 0 : 1 / span;
+        }
+    }
 
     void Test(const btBroadphaseProxy* proxy) {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -323,6 +778,10 @@ struct RayWalk {
     btVector3 from, to, direction;
     btScalar reach;
     LayerRay& results;
+    // Per axis, 1 / (to - from), for the boxes of the broadphase; `across` marks the axes the ray runs
+    // across, with no length along them.
+    btVector3 inverseSpan;
+    bool across[3];
 };
 
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& wanted,
@@ -360,7 +819,7 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& wanted,
 
 struct PhysicsWorld::Impl {
     explicit Impl(Engine& e) : engine(e) {
-        dispatcher = std::make_unique<btCollisionDispatcher>(&configuration);
+        dispatcher = std::make_unique<Dispatcher>(&configuration);
         world = std::make_unique<DynamicsWorld>(dispatcher.get(), &broadphase, &solver, &configuration);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world->setForceUpdateAllAabbs(false);
@@ -371,7 +830,7 @@ struct PhysicsWorld::Impl {
 
     Engine& engine;
     btDefaultCollisionConfiguration configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<Dispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     LayerFilter filter;
@@ -385,9 +844,15 @@ struct PhysicsWorld::Impl {
     std::vector<JointRecord*> dirtyJoints;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btTriangleMesh>> retiredTriangles;
-    // Dynamic bodies in the order their poses are written back: parents before children.
-    std::vector<BodyRecord*> writeOrder;
+    // Colliders with objects of their own: static ones and triggers.
+    std::vector<ColliderRecord*> ownObjects;
+    // Bodies are ranked for writing their poses back, parents before children, when one joins or leaves.
     bool writeOrderStale = false;
+    bool nestedBodies = false;  // a body's object is below another object
+    std::vector<BodyRecord*> written;
+    std::vector<const Collider*> inPlay;
+    std::array<uint64_t, 4> inPlayFilter{};
+    uint64_t steps = 0;
     ContactTracker contacts;
     double lastStepTime = 0;
     bool aabbsStale = false;
@@ -436,6 +901,9 @@ struct PhysicsWorld::Impl {
             WakePartnersOf(*c.object);
             world->removeCollisionObject(c.object.get());
             c.object.reset();
+            ownObjects[c.ownIndex] = ownObjects.back();
+            ownObjects[c.ownIndex]->ownIndex = c.ownIndex;
+            ownObjects.pop_back();
         }
         if (BodyRecord* body = c.body) {
             std::erase(body->solids, &c);
@@ -500,6 +968,8 @@ struct PhysicsWorld::Impl {
         c.object->setRestitution(c.collider->bounciness());
         c.layer = c.owner->layer();
         world->addCollisionObject(c.object.get(), GroupOf(c.layer), MaskOf(c.layer));
+        c.ownIndex = ownObjects.size();
+        ownObjects.push_back(&c);
     }
 
     // Where a trigger riding on a body is: its own object's pose under the body's.
@@ -610,6 +1080,14 @@ struct PhysicsWorld::Impl {
         body.setAngularFactor({free(RigidbodyConstraints::FreezeRotationX),
                                free(RigidbodyConstraints::FreezeRotationY),
                                free(RigidbodyConstraints::FreezeRotationZ)});
+        // The gyroscopic term turns a spinning body whose inertia differs between its axes. A body with
+        // the same inertia about every axis (a cube, a sphere) or one that cannot turn has none, and
+        // Bullet's solve for it is left out.
+        bool evenInertia = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+        int rigidFlags = body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        if (!evenInertia && !body.getAngularFactor().fuzzyZero())
+            rigidFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        body.setFlags(rigidFlags);
 
         if (rb.useGravity()) {
             body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -630,12 +1108,15 @@ struct PhysicsWorld::Impl {
         body.setCcdSweptSphereRadius(0.8f * ccd);
 
         if (kinematic) {
+            // Taken over by its transform, it starts from where the simulation left it.
+            if (!b.wasKinematic) b.motion->setWorldTransform(body.getWorldTransform());
             body.setActivationState(DISABLE_DEACTIVATION);
         } else {
             if (b.wasKinematic) {
-                // A body let go by its transform starts from rest.
+                // A body let go by its transform starts from rest, where the transform left it.
                 body.setLinearVelocity({0, 0, 0});
                 body.setAngularVelocity({0, 0, 0});
+                b.previous = b.current = PoseOf(*b.transform);
             }
             body.forceActivationState(ACTIVE_TAG);
             body.activate(true);
@@ -651,13 +1132,13 @@ struct PhysicsWorld::Impl {
         b.body->setInterpolationWorldTransform(placement);
         b.body->activate(true);
         b.previous = b.current = object;
-        aabbsStale = true;
+        world->updateSingleAabb(b.body.get());
     }
 
     // Moves the body to where its transform is, if that was set since the last step.
     void CatchUp(BodyRecord& b) {
         const Transform& t = *b.transform;
-        if (t.localToWorldMatrix() == b.synced) return;
+        if (SameMatrix(t.localToWorldMatrix(), b.synced)) return;
         b.synced = t.localToWorldMatrix();
         Teleport(b, PoseOf(t));
     }
@@ -764,6 +1245,7 @@ struct PhysicsWorld::Impl {
     // Colliders and bodies destroyed during this frame's fixed steps leave before the next one; they stay
     // valid until the end of the frame, so their exits can wait for the contact stage.
     void SweepRetired() {
+        if (!engine.world().HasQueuedDestructions()) return;
         for (size_t i = colliders.size(); i-- > 0;) {
             ColliderRecord& c = *colliders[i];
             if (c.collider->IsAlive()) continue;
@@ -812,8 +1294,8 @@ struct PhysicsWorld::Impl {
         EraseAt(joints, j.index);
     }
 
-    void RefilterIfLayerChanged(btCollisionObject& o, int& cachedLayer, int layer) {
-        if (layer == cachedLayer) return;
+    // A new layer changes who touches whom.
+    void Refilter(btCollisionObject& o, int& cachedLayer, int layer) {
         cachedLayer = layer;
         btBroadphaseProxy* proxy = o.getBroadphaseHandle();
         if (!proxy) return;
@@ -831,8 +1313,8 @@ struct PhysicsWorld::Impl {
             BodyRecord& b = *record;
             const Transform& t = *b.transform;
             const Matrix4& m = t.localToWorldMatrix();
-            RefilterIfLayerChanged(*b.body, b.layer, b.owner->layer());
-            if (m == b.synced) continue;
+            if (int layer = b.owner->layer(); layer != b.layer) Refilter(*b.body, b.layer, layer);
+            if (SameMatrix(m, b.synced)) continue;
             b.synced = m;
             if (!SameScale(ScaleOf(m), b.builtScale)) {
                 for (ColliderRecord* c : b.solids) MarkDirty(*c);
@@ -846,16 +1328,15 @@ struct PhysicsWorld::Impl {
                 Teleport(b, object);
             }
         }
-        for (auto& record : colliders) {
-            ColliderRecord& c = *record;
-            if (!c.object) continue;
-            RefilterIfLayerChanged(*c.object, c.layer, c.owner->layer());
+        for (ColliderRecord* own : ownObjects) {
+            ColliderRecord& c = *own;
+            if (int layer = c.owner->layer(); layer != c.layer) Refilter(*c.object, c.layer, layer);
             if (c.body) {
                 c.object->setWorldTransform(FollowerTransform(c));
                 continue;
             }
             const Matrix4& m = c.transform->localToWorldMatrix();
-            if (m == c.synced) continue;
+            if (SameMatrix(m, c.synced)) continue;
             if (!SameScale(ScaleOf(m), ScaleOf(c.synced))) {
                 MarkDirty(c);
                 continue;
@@ -872,12 +1353,12 @@ struct PhysicsWorld::Impl {
         SweepRetired();
         Flush();
         FollowTransforms();
-        for (auto& record : bodies) {
-            BodyRecord& b = *record;
-            b.previous = b.current;
-            b.velocityBeforeStep = FromBt(b.body->getLinearVelocity());
-        }
-        world->stepSimulation(seconds, 0, seconds);
+        ++steps;
+        world->Step(seconds, [this](const btRigidBody& body) {
+            BodyRecord& b = *OwnBody(&body);
+            b.velocityBeforeStep = FromBt(body.getLinearVelocity());
+            b.velocityStep = steps;
+        });
         lastStepTime = engine.time().fixedTime;
         WriteBack();
         CollectContacts();
@@ -890,22 +1371,33 @@ struct PhysicsWorld::Impl {
         return depth;
     }
 
+    void RankWriteOrder() {
+        std::vector<BodyRecord*> order;
+        for (auto& record : bodies) order.push_back(record.get());
+        std::stable_sort(order.begin(), order.end(), [](const BodyRecord* a, const BodyRecord* b) {
+            return Depth(*a->transform) < Depth(*b->transform);
+        });
+        for (size_t i = 0; i < order.size(); ++i) order[i]->writeRank = i;
+        nestedBodies = !order.empty() && Depth(*order.back()->transform) > 0;
+        writeOrderStale = false;
+    }
+
+    // The bodies the step moved write their poses to their transforms.
     void WriteBack() {
-        if (writeOrderStale) {
-            writeOrder.clear();
-            for (auto& record : bodies) writeOrder.push_back(record.get());
-            std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                             [](const BodyRecord* a, const BodyRecord* b) {
-                                 return Depth(*a->transform) < Depth(*b->transform);
-                             });
-            writeOrderStale = false;
+        if (writeOrderStale) RankWriteOrder();
+        written.clear();
+        for (btRigidBody* body : world->simulated()) {
+            BodyRecord& b = *OwnBody(body);
+            b.previous = b.current;
+            if (body->isActive()) written.push_back(&b);
         }
-        std::vector<BodyRecord*> written;
-        for (BodyRecord* b : writeOrder) {
-            if (b->kinematic() || !b->body->isActive()) continue;
+        // A body below another is placed under its parent's new pose.
+        if (nestedBodies)
+            std::sort(written.begin(), written.end(),
+                      [](const BodyRecord* a, const BodyRecord* b) { return a->writeRank < b->writeRank; });
+        for (BodyRecord* b : written) {
             b->current = b->ObjectPose(b->body->getWorldTransform());
             b->transform->SetPositionAndRotation(b->current.position, b->current.rotation);
-            written.push_back(b);
         }
         // Read back once every pose is written: a body below another moves with it.
         for (BodyRecord* b : written) {
@@ -922,10 +1414,9 @@ struct PhysicsWorld::Impl {
     // Every pair of colliders touching after the step, told to the tracker; a new solid pair also gets its
     // contact points.
     void CollectContacts() {
-        int count = dispatcher->getNumManifolds();
-        for (int i = 0; i < count; ++i) {
-            const btPersistentManifold& manifold = *dispatcher->getManifoldByIndexInternal(i);
-            // Bullet leaves alone the pairs of two objects at rest, so they touch as they did.
+        // Bullet leaves alone the pairs of two objects at rest, so they touch as they did.
+        for (const btPersistentManifold* m : world->awakeManifolds()) {
+            const btPersistentManifold& manifold = *m;
             if (!manifold.getBody0()->isActive() && !manifold.getBody1()->isActive()) continue;
             // Plain shapes make one collider pair per manifold; compound bodies may make several.
             bool onePair = !IsCompound(manifold.getBody0()) && !IsCompound(manifold.getBody1());
@@ -940,7 +1431,37 @@ struct PhysicsWorld::Impl {
                 if (onePair) break;
             }
         }
-        contacts.EndStep([](const Collider& c) { return c.record_ && AtRest(*c.record_); });
+        GatherInPlay();
+        contacts.EndStep([this](const Collider& c) { return !InPlay(c) || AtRest(*c.record_); });
+    }
+
+    // The colliders whose objects can be awake after the step, in address order: those of the bodies it
+    // simulated and of kinematic bodies, and triggers riding on bodies. Every other collider is at rest, and
+    // is not looked at.
+    void GatherInPlay() {
+        inPlay.clear();
+        auto addBody = [&](const btRigidBody* body) {
+            const BodyRecord& b = *OwnBody(body);
+            for (const ColliderRecord* c : b.solids) inPlay.push_back(c->collider);
+        };
+        for (const btRigidBody* body : world->simulated()) addBody(body);
+        for (const btRigidBody* body : world->kinematic()) addBody(body);
+        for (const btCollisionObject* o : world->followers()) inPlay.push_back(OwnCollider(o)->collider);
+        std::sort(inPlay.begin(), inPlay.end());
+        inPlayFilter.fill(0);
+        for (const Collider* c : inPlay) {
+            size_t bit = FilterBit(c);
+            inPlayFilter[bit / 64] |= uint64_t(1) << (bit % 64);
+        }
+    }
+    // One of 256 bits for each collider address; most colliders not in play are told by the bits alone.
+    static size_t FilterBit(const Collider* c) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(c) * 0x9E3779B97F4A7C15ull) >> 56);
+    }
+    bool InPlay(const Collider& c) const {
+        size_t bit = FilterBit(&c);
+        if (!(inPlayFilter[bit / 64] >> (bit % 64) & 1)) return false;
+        return std::binary_search(inPlay.begin(), inPlay.end(), &c);
     }
 
     static bool AtRest(const ColliderRecord& c) {
@@ -949,6 +1470,10 @@ struct PhysicsWorld::Impl {
     }
 
     static bool IsDynamic(const ColliderRecord& c) { return c.body && !c.body->kinematic(); }
+
+    Vector3 VelocityBeforeStep(const ColliderRecord& c) const {
+        return c.body && c.body->velocityStep == steps ? c.body->velocityBeforeStep : Vector3(0, 0, 0);
+    }
 
     // Pair a-b touches; `a` is on the manifold's body 0.
     void Touch(ColliderRecord& a, ColliderRecord& b, const btPersistentManifold& manifold) {
@@ -960,9 +1485,7 @@ struct PhysicsWorld::Impl {
         if (!IsDynamic(a) && !IsDynamic(b)) return;
         Collision* collision = contacts.TouchSolid(*a.collider, *b.collider);
         if (!collision) return;
-        Vector3 va = a.body ? a.body->velocityBeforeStep : Vector3(0, 0, 0);
-        Vector3 vb = b.body ? b.body->velocityBeforeStep : Vector3(0, 0, 0);
-        collision->relativeVelocity = va - vb;
+        collision->relativeVelocity = VelocityBeforeStep(a) - VelocityBeforeStep(b);
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             if (ColliderAt(manifold.getBody0(), point.m_index0) != &a ||
@@ -986,12 +1509,12 @@ struct PhysicsWorld::Impl {
     static btScalar EntryFraction(const btDbvtVolume& box, const RayWalk& walk) {
         btScalar enter = 0, leave = 1;
         for (int i = 0; i < 3; ++i) {
-            btScalar d = walk.to[i] - walk.from[i];
-            if (btFabs(d) < SIMD_EPSILON) {
+            if (walk.across[i]) {
                 if (walk.from[i] < box.Mins()[i] || walk.from[i] > box.Maxs()[i]) return 2;
                 continue;
             }
-            btScalar a = (box.Mins()[i] - walk.from[i]) / d, b = (box.Maxs()[i] - walk.from[i]) / d;
+            btScalar a = (box.Mins()[i] - walk.from[i]) * walk.inverseSpan[i];
+            btScalar b = (box.Maxs()[i] - walk.from[i]) * walk.inverseSpan[i];
             enter = std::max(enter, std::min(a, b));
             leave = std::min(leave, std::max(a, b));
         }
@@ -1070,8 +1593,12 @@ Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->world->getGravity()
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     impl_->world->setGravity(ToBt(gravity));
-    for (auto& b : impl_->bodies)
-        if (b->body && !b->kinematic()) b->body->activate();
+    // Bullet gives the new gravity to the awake bodies only.
+    for (auto& b : impl_->bodies) {
+        if (!b->body || b->kinematic()) continue;
+        if (b->rigidbody->useGravity()) b->body->setGravity(ToBt(gravity));
+        b->body->activate();
+    }
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
@@ -1267,6 +1794,7 @@ void PhysicsWorld::SetSleeping(Rigidbody& rb, bool asleep) {
         body->setLinearVelocity({0, 0, 0});
         body->setAngularVelocity({0, 0, 0});
         body->forceActivationState(ISLAND_SLEEPING);
+        rb.record_->previous = rb.record_->current;
     } else {
         body->forceActivationState(ACTIVE_TAG);
         body->activate(true);

@@ -106,6 +106,9 @@ public:
 
     size_t objectCount() const { return objects_.size(); }
     size_t liveBehaviourCount() const { return live_.size() - holes_; }
+    // Whether a destruction waits for the end of the frame: until then its objects are no longer alive, yet
+    // still here.
+    bool HasQueuedDestructions() const { return !destroyQueue_.empty(); }
 
     // Internal steps used by GameObject and Transform.
     Component* Attach(GameObject& owner, std::unique_ptr<Component> component);

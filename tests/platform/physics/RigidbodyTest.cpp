@@ -89,6 +89,17 @@ TEST_F(GravityTest, GravityComesFromTheProjectSettingsAndOnlyForBodiesThatUseIt)
     EXPECT_NEAR(falling->GetComponent<Rigidbody>()->velocity().y, -2, 1e-3f) << "no more pull";
 }
 
+TEST_F(GravityTest, ANewGravityReachesBodiesThatSleep) {
+    Ground();
+    GameObject* box = DynamicBox("Box", {0, 0.25f, 0});
+    auto* body = box->GetComponent<Rigidbody>();
+    ASSERT_TRUE(RunUntil([&] { return body->IsSleeping(); }, 400));
+
+    Physics::SetGravity({0, 2, 0});
+    RunSteps(50);
+    EXPECT_NEAR(body->velocity().y, 2, 1e-3f) << "woken, and pulled up";
+}
+
 TEST_F(PhysicsTest, DragSlowsAsDvDtEqualsMinusDragTimesV) {
     GameObject* box = DynamicBox("Box", {0, 5, 0});
     auto* body = box->GetComponent<Rigidbody>();
@@ -147,6 +158,38 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformPushesDynamicOnesAndLetGoSta
     EXPECT_NEAR(glm::length(body->velocity()), 0, 0.2f) << "let go at rest, whatever it moved at";
     RunSteps(50);
     EXPECT_NEAR(plough->transform()->position().y, 0.5f, 0.02f) << "now it rests on the ground";
+}
+
+TEST_F(PhysicsTest, BodyLetGoByItsTransformIsDrawnFromWhereTheTransformLeftIt) {
+    GameObject* box = DynamicBox("Box", {0, 5, 0});
+    auto* body = box->GetComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    RunSteps(5);
+    box->transform()->SetPosition({3, 6, 0});
+    RunSteps(5);
+
+    body->SetIsKinematic(false);
+    engine->RunFrame(Step / 2);
+    EXPECT_NEAR(glm::length(body->InterpolatedPose().position - Vector3(3, 6, 0)), 0, 1e-4f);
+    RunSteps(1);
+    EXPECT_LT(box->transform()->position().y, 6) << "and it falls";
+    EXPECT_GT(body->InterpolatedPose().position.y, 5.9f) << "not from where it joined";
+}
+
+TEST_F(PhysicsTest, BodyHandedOverToItsTransformStaysWhereTheSimulationLeftIt) {
+    GameObject* box = DynamicBox("Box", {0, 5, 0});
+    auto* body = box->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({2, 0, 0});
+    RunSteps(25);
+    Vector3 leftAt = box->transform()->position();
+    ASSERT_NEAR(leftAt.x, 1, 1e-3f);
+
+    body->SetIsKinematic(true);
+    RunSteps(10);
+    EXPECT_NEAR(glm::length(box->transform()->position() - leftAt), 0, 1e-5f);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {1, 0, 0}, 0.5f)) << "nothing is left where it started";
+    EXPECT_TRUE(Physics::Raycast({leftAt.x - 1, 5, 0}, {1, 0, 0}, 2));
 }
 
 TEST_F(PhysicsTest, RestingBodyFallsAsleepAndWakesWhenHitOrMoved) {
@@ -241,6 +284,35 @@ TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoStepsAsFarAsTheFrameHas
     RunSteps(1);
     EXPECT_GT(body->InterpolatedPose().position.x, 99) << "a teleport is not smeared across the gap";
 }
+
+struct AsleepCase {
+    const char* name;
+    bool sentToSleep; // by Sleep() while it moves, rather than coming to rest on the ground
+};
+
+class DrawnAsleepTest : public PhysicsTest, public testing::WithParamInterface<AsleepCase> {};
+
+TEST_P(DrawnAsleepTest, ASleepingBodyIsDrawnWhereItLies) {
+    Ground();
+    GameObject* box = DynamicBox("Box", {0, 2, 0});
+    auto* body = box->GetComponent<Rigidbody>();
+    if (GetParam().sentToSleep) {
+        body->SetUseGravity(false);
+        body->SetVelocity({5, 0, 0});
+        RunSteps(10);
+        body->Sleep();
+    } else {
+        ASSERT_TRUE(RunUntil([&] { return body->IsSleeping(); }, 400));
+    }
+    RunSteps(3);
+    engine->RunFrame(Step / 2);
+    EXPECT_NEAR(glm::length(body->InterpolatedPose().position - box->transform()->position()), 0, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, DrawnAsleepTest,
+                         testing::Values(AsleepCase{"CameToRest", false},
+                                         AsleepCase{"SentToSleepMoving", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace physics_test

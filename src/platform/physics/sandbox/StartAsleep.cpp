@@ -8,6 +8,7 @@ namespace platform {
 
 void StartAsleep::Start() {
     if (auto* body = GetComponent<Rigidbody>()) body->Sleep();
+    SetEnabled(false);
 }
 
 }  // namespace platform

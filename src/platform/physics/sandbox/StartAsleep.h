@@ -1,5 +1,6 @@
 #pragma once
-// Sends the rigid body on its object to sleep before its first step, as if it had come to rest there.
+// Sends the rigid body on its object to sleep before its first step, as if it had come to rest there, then
+// steps out of the frame loop: it has nothing more to do.
 
 #include "platform/scene/Behaviour.h"
 
