@@ -201,9 +201,6 @@ void RagdollController::Apply() {
 }
 
 void RagdollController::EnterWorld() {
-    // Bodies join dynamic: one that joins kinematic is not simulated when it is made dynamic later.
-    for (Bone& b : bones_)
-        if (Rigidbody* body = b.body.get()) body->SetIsKinematic(false);
     // Joints form as the bodies lie when they join: the jointed bones go to their resting pose for that
     // moment, and back to the pose they had.
     std::vector<Local> now;
