@@ -21,9 +21,11 @@ Handle ParentOf(const Transform& transform) {
 
 RectTransform* RectTransformOf(const GameObject& object) {
     // The class is final: its type is the exact type, compared without walking class hierarchies.
-    for (const auto& component : object.components())
-        if (typeid(*component) == typeid(RectTransform) && component->IsAlive())
+    for (const auto& component : object.components()) {
+        const Component& candidate = *component;
+        if (typeid(candidate) == typeid(RectTransform) && candidate.IsAlive())
             return static_cast<RectTransform*>(component.get());
+    }
     return nullptr;
 }
 
