@@ -121,13 +121,6 @@ void DrawList::Finish() {
     Batch(shadowItems_, shadowBatches);
 }
 
-void DrawList::Build(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProjection,
-                     const Matrix4* shadowViewProjection) {
-    Begin(viewProjection, shadowViewProjection);
-    Add(renderers);
-    Finish();
-}
-
 void DrawList::Batch(std::vector<Item>& items, std::vector<DrawBatch>& out) {
     auto key = [](const DrawLook& look) {
         return std::make_tuple(look.transparent, look.unlit, look.mesh, look.subMesh, look.texture);

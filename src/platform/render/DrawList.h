@@ -79,9 +79,6 @@ public:
     void Add(const DrawLook& look, const DrawInstance& instance, const Bounds& bounds, bool castsShadow = false);
     // Sorts what was added into batches.
     void Finish();
-    // Begin, Add(renderers), Finish.
-    void Build(const std::vector<MeshRenderer*>& renderers, const Matrix4& viewProjection,
-               const Matrix4* shadowViewProjection = nullptr);
 
     std::vector<DrawInstance> instances;
     std::vector<DrawBatch> batches;

@@ -104,7 +104,8 @@ void RenderService::Draw() {
     FrameEnvironment environment;
     if (!BuildFrame(environment, drawList_)) {
         // Nothing looks at the scene: an empty list on black.
-        drawList_.Build({}, Matrix4(1));
+        drawList_.Begin(Matrix4(1));
+        drawList_.Finish();
     }
     output_->Draw(environment, drawList_);
     if (overlays_.empty()) return;
