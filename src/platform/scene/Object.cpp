@@ -38,9 +38,11 @@ struct SlotTable {
     }
 };
 
+// Never destroyed: objects held by other statics (an engine kept for a whole fuzzing run) may still go after
+// the end of main, whatever the order the statics are torn down in.
 SlotTable& Table() {
-    static SlotTable table;
-    return table;
+    static SlotTable* table = new SlotTable;
+    return *table;
 }
 
 }  // namespace
