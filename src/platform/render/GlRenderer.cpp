@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include "platform/assets/Texture.h"
+#include "platform/render/FlatVertices.h"
 #include "platform/render/GlOverlay.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Mesh.h"
@@ -23,6 +24,7 @@ static_assert(sizeof(DrawInstance) == 96, "the instance attributes expect 96 tig
 
 constexpr GLuint FirstInstanceAttribute = 2;
 constexpr GLuint InstanceAttributes = 6;  // four model columns, the colour, the texture placement
+constexpr GLuint FaceNormalAttribute = FirstInstanceAttribute + InstanceAttributes;
 constexpr uint64_t SweepEveryFrames = 600;
 // The sky's grid: fine enough that its colour, interpolated between the corners, shows no seams.
 constexpr int SkyColumns = 8;
@@ -162,11 +164,14 @@ struct GlRenderer::Resources {
             glGenBuffers(1, &gpu.indices);
             glBindVertexArray(gpu.vertexArray);
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+            constexpr GLsizei stride = FlatVertices::FloatsPerVertex * sizeof(float);
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(FaceNormalAttribute);
+            glVertexAttribPointer(FaceNormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(5 * sizeof(float)));
             for (GLuint i = 0; i < InstanceAttributes; ++i) {
                 glEnableVertexAttribArray(FirstInstanceAttribute + i);
                 glVertexAttribDivisor(FirstInstanceAttribute + i, 1);
@@ -176,30 +181,14 @@ struct GlRenderer::Resources {
         gpu.handle = mesh.handle();
         gpu.version = mesh.version();
 
-        const std::vector<Vector3>& positions = mesh.vertices();
-        const std::vector<Vector2>& uv = mesh.uv();
-        std::vector<float> interleaved;
-        interleaved.reserve(positions.size() * 5);
-        for (size_t i = 0; i < positions.size(); ++i) {
-            Vector2 st = i < uv.size() ? uv[i] : Vector2{0, 0};
-            interleaved.insert(interleaved.end(), {positions[i].x, positions[i].y, positions[i].z, st.x, st.y});
-        }
-        std::vector<uint32_t> indices;
-        gpu.subMeshes.clear();
-        for (int s = 0; s < mesh.subMeshCount(); ++s) {
-            const std::vector<uint32_t>& triangles = mesh.GetTriangles(s);
-            // Vertices may have been replaced by fewer since the triangles were set: such a sub-mesh is skipped.
-            bool fits = std::all_of(triangles.begin(), triangles.end(), [&](uint32_t i) { return i < positions.size(); });
-            gpu.subMeshes.emplace_back(static_cast<uint32_t>(indices.size()),
-                                       fits ? static_cast<uint32_t>(triangles.size()) : 0);
-            if (fits) indices.insert(indices.end(), triangles.begin(), triangles.end());
-        }
+        FlatVertices data = MakeFlatVertices(mesh);
+        gpu.subMeshes = std::move(data.subMeshes);
         glBindVertexArray(gpu.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                     GL_DYNAMIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.interleaved.size() * sizeof(float)),
+                     data.interleaved.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_DYNAMIC_DRAW);
         return gpu;
     }
 
@@ -398,9 +387,10 @@ void GlRenderer::DrawShadowMap(const FrameEnvironment& environment, const DrawLi
     glViewport(0, 0, ShadowMapSize, ShadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Closed shapes: the faces turned to the sun are the ones that cast.
+    // Closed shapes cast with their faces turned away from the sun, which lie behind the lit faces, so those
+    // never shadow themselves; a one-sided ground casts nothing, as nothing is under it to shadow.
     glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(r.depth);

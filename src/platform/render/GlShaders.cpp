@@ -7,10 +7,14 @@ const char* ShaderHeader(bool es) {
               : "#version 330 core\n";
 }
 
-// Per vertex: position and texture coordinates. Per instance: the model matrix in four columns, the colour
-// and the texture placement (scale, offset). Fog grows with the depth along the view, which, unlike the
-// distance to the camera, interpolates exactly across a triangle, so it is worked out per vertex; so is the
-// point in the shadow map, whose projection is orthographic.
+// Per vertex: position, texture coordinates and, on the triangle's last vertex, its face normal. Per
+// instance: the model matrix in four columns, the colour and the texture placement (scale, offset).
+// Surfaces are flat-shaded, so sunlight and ambient light are worked out per vertex and passed flat: the
+// whole triangle takes its last vertex's light. Fog grows with the depth along the view, which, unlike the
+// distance to the camera, interpolates exactly across a triangle, so it is worked out per vertex too; so is
+// the point in the shadow map, whose projection is orthographic. Built in variants, since under software
+// GL even a branch that is never taken costs: TEXTURED samples the main texture, UNLIT keeps the colour (no
+// sun, no shadow).
 const char* const SurfaceVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
@@ -20,41 +24,62 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aTextureTransform;
+layout(location = 8) in vec3 aFaceNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec3 uFogRange;
-out vec3 vWorld;
-out vec2 vUV;
-out vec4 vColor;
-out vec3 vShadow;
-out float vFog;
-void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vUV = aUV * aTextureTransform.xy + aTextureTransform.zw;
-    vColor = aColor;
-    vShadow = (uShadowMatrix * world).xyz;
-    gl_Position = uViewProjection * world;
-    vFog = (gl_Position.w - uFogRange.x) / (uFogRange.y - uFogRange.x);
-}
-)";
-
-// Built in variants, since under software GL even a branch that is never taken costs: TEXTURED samples the
-// main texture, UNLIT keeps the colour (no sun, no shadow). Lit surfaces are flat-shaded: the face normal
-// comes from the screen-space slopes of the world position, so every triangle is lit evenly whatever normals
-// a mesh has; back faces are culled, so the normal always points towards the camera.
-const char* const SurfaceFragmentShader = R"(
-in vec3 vWorld;
-in vec2 vUV;
-in vec4 vColor;
-in vec3 vShadow;
-in float vFog;
-uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
+flat out vec4 vColor;
+out float vFog;
+#ifndef UNLIT
+flat out vec3 vAmbient;
+flat out vec3 vSun;
+flat out float vFacing;
+out vec3 vShadow;
+#endif
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+#ifdef TEXTURED
+    vUV = aUV * aTextureTransform.xy + aTextureTransform.zw;
+#endif
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+    vFog = (gl_Position.w - uFogRange.x) / (uFogRange.y - uFogRange.x);
+#ifndef UNLIT
+    // Normals turn with the inverse transpose of the model matrix: its cofactors, up to a factor that the
+    // normalising drops but for its sign.
+    vec3 x = aModel0.xyz, y = aModel1.xyz, z = aModel2.xyz;
+    mat3 cofactors = mat3(cross(y, z), cross(z, x), cross(x, y));
+    vec3 normal = normalize(cofactors * aFaceNormal) * sign(dot(x, cofactors[0]));
+    vFacing = max(dot(normal, -uLightDirection), 0.0);
+    // Sky light from above, a little less from below, for the bright look.
+    vAmbient = uAmbientColor * (0.8 + 0.2 * normal.y);
+    vSun = uLightColor * vFacing;
+    vShadow = (uShadowMatrix * world).xyz;
+#endif
+}
+)";
+
+const char* const SurfaceFragmentShader = R"(
+#ifdef TEXTURED
+in vec2 vUV;
+uniform sampler2D uMainTex;
+#endif
+flat in vec4 vColor;
+in float vFog;
+#ifndef UNLIT
+flat in vec3 vAmbient;
+flat in vec3 vSun;
+flat in float vFacing;
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
+#endif
 uniform vec3 uFogColor;
 uniform vec3 uFogRange;
 layout(location = 0) out vec4 fragColor;
@@ -68,20 +93,16 @@ void main() {
 #ifdef UNLIT
     fragColor = vec4(mix(albedo.rgb, uFogColor, fog), albedo.a);
 #else
-    vec3 normal = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
-    float facing = max(dot(normal, -uLightDirection), 0.0);
     // 1 in full light, down to 1 - uShadowStrength in shadow; only faces that the sun reaches, inside the
     // shadow box, look the shadow map up.
     float light = 1.0;
     vec3 shadowPoint = vShadow;
-    if (facing > 0.0 && uShadowStrength > 0.0 && all(greaterThan(shadowPoint, vec3(0.0))) &&
+    if (vFacing > 0.0 && uShadowStrength > 0.0 && all(greaterThan(shadowPoint, vec3(0.0))) &&
         all(lessThan(shadowPoint, vec3(1.0)))) {
-        shadowPoint.z -= 0.0015 + 0.003 * (1.0 - facing);
+        shadowPoint.z -= 0.0015 + 0.003 * (1.0 - vFacing);
         light = mix(1.0, texture(uShadowMap, shadowPoint), uShadowStrength);
     }
-    // Sky light from above, a little less from below, for the bright look.
-    vec3 ambient = uAmbientColor * (0.8 + 0.2 * normal.y);
-    vec3 colour = albedo.rgb * (ambient + uLightColor * facing * light);
+    vec3 colour = albedo.rgb * (vAmbient + vSun * light);
     fragColor = vec4(mix(colour, uFogColor, fog), albedo.a);
 #endif
 }

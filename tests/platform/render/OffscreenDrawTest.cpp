@@ -112,10 +112,51 @@ TEST_P(OffscreenDraw, SunLightsFacesTowardsItAndShadowsTheGroundBelow) {
     // Under the block's edge, where the camera still sees the floor past the block.
     Vector3 belowBlock = camera->WorldToScreenPoint({1.6f, 0, 0});
     Vector3 openFloor = camera->WorldToScreenPoint({-2, 0, 0});
-    Color shadowed = PixelAt(static_cast<int>(belowBlock.x), 96 - 1 - static_cast<int>(belowBlock.y));
-    Color lit = PixelAt(static_cast<int>(openFloor.x), 96 - 1 - static_cast<int>(openFloor.y));
-    EXPECT_GT(lit.r, 0.9f);
-    EXPECT_LT(shadowed.r, 0.3f);
+    Vector3 blockTop = camera->WorldToScreenPoint({2.2f, 3.5f, 0.2f});
+    auto pixel = [&](const Vector3& point) {
+        return PixelAt(static_cast<int>(point.x), 96 - 1 - static_cast<int>(point.y));
+    };
+    EXPECT_GT(pixel(openFloor).r, 0.9f);
+    EXPECT_LT(pixel(belowBlock).r, 0.3f);
+    // The block does not shadow its own lit face.
+    EXPECT_GT(pixel(blockTop).r, 0.9f);
+}
+
+// A block turned 45 degrees inside a parent stretched along X is sheared: its faces' normals are not its
+// local normals turned by the model matrix. The sun straight down lights each face by its real slope.
+TEST_P(OffscreenDraw, ShearedBlocksAreLitByTheRealSlopeOfTheirFaces) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({90, 0, 0});
+    Light* light = sun->AddComponent<Light>();
+    light->intensity = 0.5f;
+    light->shadowStrength = 0;
+    settings_->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+    Camera* camera = Camera::main();
+    camera->transform()->SetPosition({0, 10, 0});
+    camera->transform()->SetEulerAngles({90, 0, 0});
+    GameObject* stretch = GameObject::Create("Stretch");
+    stretch->transform()->SetLocalScale({2, 1, 1});
+    GameObject* block = AddShape(PrimitiveType::Cube, {0, 0, 0}, {1, 1, 1, 1});
+    block->transform()->SetParent(stretch->transform(), false);
+    block->transform()->SetLocalEulerAngles({0, 0, 45});
+    block->transform()->SetLocalScale({1, 1, 3});
+    engine_.RunFrame(1.0f / 60);
+
+    const Matrix4& model = block->transform()->localToWorldMatrix();
+    // The cube's +Y and +X faces both look up and to one side now.
+    for (const Vector3& outward : {Vector3{0, 1, 0}, Vector3{1, 0, 0}}) {
+        Vector3 across = outward.y != 0 ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+        Vector3 along{0, 0, 1};
+        Vector3 centre = math::TransformPoint(model, outward * 0.5f);
+        Vector3 a = math::TransformPoint(model, outward * 0.5f + across * 0.5f) - centre;
+        Vector3 b = math::TransformPoint(model, outward * 0.5f + along * 0.5f) - centre;
+        Vector3 normal = glm::normalize(glm::cross(a, b));
+        if (glm::dot(normal, centre - math::TransformPoint(model, Vector3(0))) < 0) normal = -normal;
+        float expected = 0.2f * (0.8f + 0.2f * normal.y) + 0.5f * std::max(normal.y, 0.0f);
+        Vector3 onScreen = camera->WorldToScreenPoint(centre);
+        Color seen = PixelAt(static_cast<int>(onScreen.x), 96 - 1 - static_cast<int>(onScreen.y));
+        EXPECT_NEAR(seen.r, expected, 0.02f) << "face " << outward.x << ", " << outward.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenDraw, testing::Values(false, true), GlKindName);
