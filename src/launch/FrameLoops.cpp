@@ -105,7 +105,7 @@ int RunWindowed(platform::Engine& engine, const platform::LaunchOptions& options
         if (events.focusLost) pausedByFocus = true;
         if (events.focusGained) pausedByFocus = false;
         if ((pausedByPlayer || pausedByFocus) && !engine.quitRequested()) {
-            display->Present();
+            display->Redraw();
             window.WaitForEvent(100);
             last = Clock::now();
             continue;

@@ -34,9 +34,11 @@ void Display::MatchDrawableSize() {
     engine_.service<Screen>().SetSize({static_cast<float>(width), static_cast<float>(height)});
 }
 
-void Display::Present() {
-    renderer_->Present(window_->drawableWidth(), window_->drawableHeight());
-    window_->SwapBuffers();
+void Display::Present() { window_->SwapBuffers(); }
+
+void Display::Redraw() {
+    engine_.service<RenderService>().Draw();
+    Present();
 }
 
 bool Display::SaveScreenshot(const std::filesystem::path& file, std::string& error) {

@@ -25,9 +25,12 @@ public:
 
     // Draws at the window's drawable size from the next frame on, and tells the engine the screen size.
     void MatchDrawableSize();
-    // Shows the last frame drawn.
+    // Shows the frame just drawn; the window's back buffer holds nothing known afterwards.
     void Present();
-    // The last frame drawn, as a PNG file.
+    // Draws the scene again as it stands, with no frame run, and shows it: a paused game keeps its window
+    // filled after a resize or when it is uncovered.
+    void Redraw();
+    // The frame just drawn, before it is shown, as a PNG file.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
 private:

@@ -127,8 +127,6 @@ struct GlRenderer::Resources {
     GLuint emptyVertexArray = 0;
     GLuint instanceBuffer = 0;
     GLuint whiteTexture = 0;
-    GLuint frame = 0, frameColor = 0, frameDepth = 0;
-    int frameWidth = 0, frameHeight = 0;
     GLuint shadowFrame = 0, shadowMap = 0;
 
     std::unordered_map<uint32_t, GpuMesh> meshes;
@@ -143,11 +141,9 @@ struct GlRenderer::Resources {
             glDeleteBuffers(1, &mesh.indices);
         }
         for (auto& [index, texture] : textures) glDeleteTextures(1, &texture.texture);
-        GLuint textureNames[] = {whiteTexture, shadowMap, frameColor};
-        glDeleteTextures(3, textureNames);
-        glDeleteRenderbuffers(1, &frameDepth);
-        GLuint frameNames[] = {frame, shadowFrame};
-        glDeleteFramebuffers(2, frameNames);
+        GLuint textureNames[] = {whiteTexture, shadowMap};
+        glDeleteTextures(2, textureNames);
+        glDeleteFramebuffers(1, &shadowFrame);
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteVertexArrays(1, &emptyVertexArray);
         for (const SurfaceProgram& surface : surfaces) glDeleteProgram(surface.program);
@@ -280,11 +276,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string& error) {
         error = "the shadow map frame is incomplete";
         return nullptr;
     }
-    renderer->EnsureFrameTargets();
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the frame buffer is incomplete";
-        return nullptr;
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return renderer;
 }
@@ -292,28 +283,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string& error) {
 void GlRenderer::SetFrameSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-}
-
-int GlRenderer::frameWidth() const { return gl_->frameWidth; }
-int GlRenderer::frameHeight() const { return gl_->frameHeight; }
-
-void GlRenderer::EnsureFrameTargets() {
-    Resources& r = *gl_;
-    if (!r.frame) glGenFramebuffers(1, &r.frame);
-    glBindFramebuffer(GL_FRAMEBUFFER, r.frame);
-    if (r.frameWidth == width_ && r.frameHeight == height_) return;
-    if (!r.frameColor) glGenTextures(1, &r.frameColor);
-    if (!r.frameDepth) glGenRenderbuffers(1, &r.frameDepth);
-    glBindTexture(GL_TEXTURE_2D, r.frameColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindRenderbuffer(GL_RENDERBUFFER, r.frameDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.frameColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, r.frameDepth);
-    r.frameWidth = width_;
-    r.frameHeight = height_;
 }
 
 void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawList) {
@@ -334,8 +303,10 @@ void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawL
     const Matrix4 toTexture = glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f));
     const Matrix4 shadowMatrix = environment.shadows ? toTexture * environment.shadowViewProjection : Matrix4(0);
 
-    EnsureFrameTargets();
-    glViewport(0, 0, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameWidth_ = width_;
+    frameHeight_ = height_;
+    glViewport(0, 0, frameWidth_, frameHeight_);
     glDepthMask(GL_TRUE);
     glClearColor(environment.background.r, environment.background.g, environment.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -370,15 +341,13 @@ void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawL
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::DrawOverlay(const OverlayList& overlay) {
     Resources& r = *gl_;
-    glBindFramebuffer(GL_FRAMEBUFFER, r.frame);
-    glViewport(0, 0, r.frameWidth, r.frameHeight);
-    drawCalls_ += r.overlay->Draw(overlay, [&r](const Texture* texture) { return r.TextureFor(texture); });
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    drawCalls_ += r.overlay->Draw(overlay, [&r](const Texture* texture) { return r.TextureFor(texture); });
 }
 
 void GlRenderer::DrawShadowMap(const FrameEnvironment& environment, const DrawList& drawList) {
@@ -439,27 +408,17 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& list, bool shadowPass
     }
 }
 
-void GlRenderer::Present(int drawableWidth, int drawableHeight) {
-    Resources& r = *gl_;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 std::vector<uint8_t> GlRenderer::ReadPixels() {
-    Resources& r = *gl_;
-    const size_t row = static_cast<size_t>(r.frameWidth) * 4;
-    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(r.frameHeight));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, r.frameWidth, r.frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const size_t row = static_cast<size_t>(frameWidth_) * 4;
+    const auto rows = static_cast<size_t>(frameHeight_);
+    std::vector<uint8_t> bottomUp(row * rows);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
-    for (size_t y = 0; y < static_cast<size_t>(r.frameHeight); ++y)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(r.frameHeight) - 1 - y) * row),
-                    row, topDown.begin() + static_cast<std::ptrdiff_t>(y * row));
+    for (size_t y = 0; y < rows; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((rows - 1 - y) * row), row,
+                    topDown.begin() + static_cast<std::ptrdiff_t>(y * row));
     return topDown;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Draws frames with OpenGL 3.3 core (or OpenGL ES 3.0) into a frame of its own, which is then shown in a
-// window or read back for a screenshot. Each batch of the draw list is one instanced draw; a shadow map
+// Draws frames with OpenGL 3.3 core (or OpenGL ES 3.0) straight into the window's back buffer, where a
+// screenshot reads them back before the buffers are swapped. Each batch of the draw list is one instanced draw; a shadow map
 // from the sun covers the near part of the view. Needs a current GL context for its whole life.
 
 #include "platform/render/RenderService.h"
@@ -21,15 +21,13 @@ public:
     // The size of the frame drawn; a change takes effect with the next frame.
     void SetFrameSize(int width, int height);
     // The size of the last frame drawn.
-    int frameWidth() const;
-    int frameHeight() const;
+    int frameWidth() const { return frameWidth_; }
+    int frameHeight() const { return frameHeight_; }
 
     void Draw(const FrameEnvironment& environment, const DrawList& drawList) override;
     void DrawOverlay(const OverlayList& overlay) override;
 
-    // Copies the last frame into the bound window's drawable, scaled to fill it.
-    void Present(int drawableWidth, int drawableHeight);
-    // The last frame's pixels, RGBA, rows from the top down.
+    // The last frame's pixels, RGBA, rows from the top down; only until the window's buffers are swapped.
     std::vector<uint8_t> ReadPixels();
 
     // Draw calls issued for the last frame.
@@ -39,7 +37,6 @@ private:
     struct Resources;
 
     GlRenderer();
-    void EnsureFrameTargets();
     void DrawShadowMap(const FrameEnvironment& environment, const DrawList& drawList);
     void DrawSky(const FrameEnvironment& environment);
     // Draws the batches of `list` that are (or are not) see-through; the shadow pass binds no textures.
@@ -48,6 +45,8 @@ private:
     std::unique_ptr<Resources> gl_;
     int width_ = 540;
     int height_ = 960;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
     int drawCalls_ = 0;
 };
 

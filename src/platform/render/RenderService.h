@@ -72,10 +72,12 @@ public:
     FrameEnvironment Environment(const Camera& camera) const;
     // Builds the draw list of the main camera's view; false without a main camera.
     bool BuildFrame(FrameEnvironment& environment, DrawList& drawList) const;
+    // Draws the scene as it stands to the output, if there is one and drawing is on; the Render stage does
+    // this every frame.
+    void Draw();
 
 private:
     void UpdateCameras();
-    void Draw();
 
     Engine& engine_;
     std::vector<MeshRenderer*> renderers_;

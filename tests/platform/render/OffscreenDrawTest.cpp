@@ -41,6 +41,18 @@ TEST_P(OffscreenDraw, DisabledInactiveAndDestroyedRenderersAreNotDrawn) {
     ExpectNear(PixelAt(32, 48), Sky);
 }
 
+// A paused window draws again what stands, with no frame run: a block moved since shows where it is now.
+TEST_P(OffscreenDraw, DrawingAgainShowsTheSceneAsItStandsWithoutRunningAFrame) {
+    GameObject* cube = AddShape(PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+    engine_.RunFrame(1.0f / 60);
+    EXPECT_NEAR(PixelAt(32, 48).r, 0.8f, 0.02f);
+    const uint64_t frames = engine_.time().frameCount;
+    cube->transform()->SetPosition({100, 0, 0});
+    engine_.service<RenderService>().Draw();
+    ExpectNear(PixelAt(32, 48), Sky);
+    EXPECT_EQ(engine_.time().frameCount, frames);
+}
+
 TEST_P(OffscreenDraw, MaterialTextureOffsetPicksTheTexel) {
     // A two-texel texture, black on the left and white on the right, on a quad that fills the view.
     std::vector<uint8_t> pixels = {0, 0, 0, 255, 255, 255, 255, 255};
