@@ -1,7 +1,8 @@
 #pragma once
 // Draws frames with OpenGL 3.3 core (or OpenGL ES 3.0) straight into the window's back buffer, where a
-// screenshot reads them back before the buffers are swapped. Each batch of the draw list is one instanced draw; a shadow map
-// from the sun covers the near part of the view. Needs a current GL context for its whole life.
+// screenshot reads them back before the buffers are swapped. Each batch of the draw list is one instanced
+// draw; a shadow map from the sun covers the near part of the view. Needs a current GL context for its
+// whole life.
 
 #include "platform/render/RenderService.h"
 
