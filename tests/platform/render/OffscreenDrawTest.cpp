@@ -18,6 +18,24 @@ protected:
         settings_->ambientColor = {1, 1, 1, 1};
     }
 
+    // A sun shining straight down, dim ambient light, and the camera looking straight down from 10 m.
+    Camera* LookDownUnderOverheadSun(float intensity, float shadowStrength) {
+        Light* light = GameObject::Create("Sun")->AddComponent<Light>();
+        light->transform()->SetEulerAngles({90, 0, 0});
+        light->intensity = intensity;
+        light->shadowStrength = shadowStrength;
+        settings_->ambientColor = {0.2f, 0.2f, 0.2f, 1};
+        Camera* camera = Camera::main();
+        camera->transform()->SetPosition({0, 10, 0});
+        camera->transform()->SetEulerAngles({90, 0, 0});
+        return camera;
+    }
+
+    // The pixel where a point of the screen (y up) falls in the 64 x 96 frame.
+    Color PixelAtScreenPoint(const Vector3& point) {
+        return PixelAt(static_cast<int>(point.x), 96 - 1 - static_cast<int>(point.y));
+    }
+
     RenderSettings* settings_ = nullptr;
 };
 
@@ -108,44 +126,22 @@ TEST_P(OffscreenDraw, ManyObjectsOfOneMeshAreOneInstancedDraw) {
 }
 
 TEST_P(OffscreenDraw, SunLightsFacesTowardsItAndShadowsTheGroundBelow) {
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetEulerAngles({90, 0, 0});  // straight down
-    Light* light = sun->AddComponent<Light>();
-    light->intensity = 1;
-    light->shadowStrength = 1;
-    settings_->ambientColor = {0.2f, 0.2f, 0.2f, 1};
     // The camera looks down on a white floor with a small block floating above its middle.
-    Camera* camera = Camera::main();
-    camera->transform()->SetPosition({0, 10, 0});
-    camera->transform()->SetEulerAngles({90, 0, 0});
+    Camera* camera = LookDownUnderOverheadSun(1, 1);
     AddShape(PrimitiveType::Plane, {0, 0, 0}, {1, 1, 1, 1});
     AddShape(PrimitiveType::Cube, {2, 3, 0}, {1, 1, 1, 1});
     engine_.RunFrame(1.0f / 60);
     // Under the block's edge, where the camera still sees the floor past the block.
-    Vector3 belowBlock = camera->WorldToScreenPoint({1.6f, 0, 0});
-    Vector3 openFloor = camera->WorldToScreenPoint({-2, 0, 0});
-    Vector3 blockTop = camera->WorldToScreenPoint({2.2f, 3.5f, 0.2f});
-    auto pixel = [&](const Vector3& point) {
-        return PixelAt(static_cast<int>(point.x), 96 - 1 - static_cast<int>(point.y));
-    };
-    EXPECT_GT(pixel(openFloor).r, 0.9f);
-    EXPECT_LT(pixel(belowBlock).r, 0.3f);
+    EXPECT_GT(PixelAtScreenPoint(camera->WorldToScreenPoint({-2, 0, 0})).r, 0.9f);
+    EXPECT_LT(PixelAtScreenPoint(camera->WorldToScreenPoint({1.6f, 0, 0})).r, 0.3f);
     // The block does not shadow its own lit face.
-    EXPECT_GT(pixel(blockTop).r, 0.9f);
+    EXPECT_GT(PixelAtScreenPoint(camera->WorldToScreenPoint({2.2f, 3.5f, 0.2f})).r, 0.9f);
 }
 
 // A block turned 45 degrees inside a parent stretched along X is sheared: its faces' normals are not its
 // local normals turned by the model matrix. The sun straight down lights each face by its real slope.
 TEST_P(OffscreenDraw, ShearedBlocksAreLitByTheRealSlopeOfTheirFaces) {
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetEulerAngles({90, 0, 0});
-    Light* light = sun->AddComponent<Light>();
-    light->intensity = 0.5f;
-    light->shadowStrength = 0;
-    settings_->ambientColor = {0.2f, 0.2f, 0.2f, 1};
-    Camera* camera = Camera::main();
-    camera->transform()->SetPosition({0, 10, 0});
-    camera->transform()->SetEulerAngles({90, 0, 0});
+    Camera* camera = LookDownUnderOverheadSun(0.5f, 0);
     GameObject* stretch = GameObject::Create("Stretch");
     stretch->transform()->SetLocalScale({2, 1, 1});
     GameObject* block = AddShape(PrimitiveType::Cube, {0, 0, 0}, {1, 1, 1, 1});
@@ -165,9 +161,8 @@ TEST_P(OffscreenDraw, ShearedBlocksAreLitByTheRealSlopeOfTheirFaces) {
         Vector3 normal = glm::normalize(glm::cross(a, b));
         if (glm::dot(normal, centre - math::TransformPoint(model, Vector3(0))) < 0) normal = -normal;
         float expected = 0.2f * (0.8f + 0.2f * normal.y) + 0.5f * std::max(normal.y, 0.0f);
-        Vector3 onScreen = camera->WorldToScreenPoint(centre);
-        Color seen = PixelAt(static_cast<int>(onScreen.x), 96 - 1 - static_cast<int>(onScreen.y));
-        EXPECT_NEAR(seen.r, expected, 0.02f) << "face " << outward.x << ", " << outward.y;
+        EXPECT_NEAR(PixelAtScreenPoint(camera->WorldToScreenPoint(centre)).r, expected, 0.02f)
+            << "face " << outward.x << ", " << outward.y;
     }
 }
 
