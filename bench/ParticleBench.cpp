@@ -2,6 +2,8 @@
 // fast as their particles die. Measured apart: one frame of headless simulation, and the camera-facing
 // instances they add to one frame's draw list.
 
+#include "BenchDrawList.h"
+
 #include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -68,13 +70,8 @@ void BM_InstancesOfTwentySystemsOf200(benchmark::State& state) {
     Engine engine;
     std::vector<ParticleSystem*> systems = BuildFires();
     for (int i = 0; i < 90; ++i) engine.RunFrame(Frame);
-    RenderService& render = engine.service<RenderService>();
-    FrameEnvironment environment;
     DrawList drawList;
-    for (auto _ : state) {
-        render.BuildFrame(environment, drawList);
-        benchmark::DoNotOptimize(drawList.instances.data());
-    }
+    bench::BuildDrawListEachIteration(state, engine, drawList);
     state.counters["particles"] = Live(systems);
     state.counters["instances"] = static_cast<double>(drawList.instances.size());
     state.counters["batches"] = static_cast<double>(drawList.batches.size());

@@ -1,6 +1,8 @@
 // The renderer with 2,000 mesh renderers, as a busy course has: frames per second drawn offscreen at
 // 540 x 960 under whatever GL the machine has, and the CPU time to build one frame's draw list.
 
+#include "BenchDrawList.h"
+
 #include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
@@ -50,13 +52,8 @@ void BuildCourse() {
 void BM_DrawListOf2000Renderers(benchmark::State& state) {
     Engine engine;
     BuildCourse();
-    RenderService& render = engine.service<RenderService>();
-    FrameEnvironment environment;
     DrawList drawList;
-    for (auto _ : state) {
-        render.BuildFrame(environment, drawList);
-        benchmark::DoNotOptimize(drawList.instances.data());
-    }
+    bench::BuildDrawListEachIteration(state, engine, drawList);
     state.counters["instances"] = static_cast<double>(drawList.instances.size());
     state.counters["batches"] = static_cast<double>(drawList.batches.size());
 }
