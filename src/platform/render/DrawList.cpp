@@ -29,10 +29,14 @@ bool Outside(const std::array<Vector4, 6>& planes, const Bounds& box) {
     return false;
 }
 
-// The mesh to draw, or its coarser version, for something that spans `heightShare` of the view's height.
+// The mesh to draw, or one of its coarser versions, for something that spans `heightShare` of the view's
+// height.
 const Mesh* InDetail(const Mesh& mesh, float heightShare) {
-    const Mesh* coarse = mesh.lowDetail();
-    return coarse && heightShare < DrawList::LowDetailBelow ? coarse : &mesh;
+    const Mesh* chosen = &mesh;
+    for (float below = DrawList::LowDetailBelow; chosen->lowDetail() && heightShare < below;
+         below *= DrawList::LowerDetailStep)
+        chosen = chosen->lowDetail();
+    return chosen;
 }
 
 }  // namespace

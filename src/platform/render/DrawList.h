@@ -7,8 +7,9 @@
 // near. Besides mesh renderers, instance sources (particles, text labels) add instances of their own making,
 // which may be unlit: drawn in their own colour, untouched by the sun and the shadows, fogged like the rest.
 // A mesh renderer whose mesh has a coarser version draws that one where it covers less than LowDetailBelow of
-// the screen's height, and casts its shadow with it where it covers less than that of the shadow map's, so a
-// long course stays cheap without a visible change.
+// the screen's height, and that version's own coarser one below LowerDetailStep of that, and so on; it casts
+// its shadow the same way by its share of the shadow map's height. A long course stays cheap without a
+// visible change.
 
 #include "platform/math/Math.h"
 #include "platform/render/Bounds.h"
@@ -67,6 +68,7 @@ struct FrameEnvironment {
 class DrawList {
 public:
     static constexpr float LowDetailBelow = 0.03f;
+    static constexpr float LowerDetailStep = 0.4f;
 
     // Starts a list for the view volume of `viewProjection` and, when there is one, the shadow box of
     // `shadowViewProjection`.

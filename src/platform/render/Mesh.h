@@ -44,8 +44,8 @@ public:
 
     uint64_t version() const { return version_; }
 
-    // The coarser version (with the same sub-meshes), or null; any change to this mesh's vertices or triangles drops it, as it would
-    // no longer match. Clones do not carry it.
+    // The coarser version (with the same sub-meshes), or null; it may carry a coarser one in turn. Any change
+    // to this mesh's vertices or triangles drops it, as it would no longer match. Clones do not carry it.
     const Mesh* lowDetail() const { return lowDetail_.get(); }
     void SetLowDetail(std::unique_ptr<Mesh> coarse) { lowDetail_ = std::move(coarse); }
 

@@ -175,11 +175,16 @@ private:
 
 std::unique_ptr<Mesh> MakePrimitiveMesh(PrimitiveType type) {
     switch (type) {
+    // Two coarser versions each: the far course shows thousands of these a few pixels high.
     case PrimitiveType::Sphere:
-        return WithLowDetail(MakeRoundShape("Sphere", 0, 12, 8), MakeRoundShape("Sphere", 0, 8, 4));
+        return WithLowDetail(MakeRoundShape("Sphere", 0, 12, 8),
+                             WithLowDetail(MakeRoundShape("Sphere", 0, 8, 4), MakeRoundShape("Sphere", 0, 8, 2)));
     case PrimitiveType::Capsule:
-        return WithLowDetail(MakeRoundShape("Capsule", 0.5f, 12, 8), MakeRoundShape("Capsule", 0.5f, 8, 4));
-    case PrimitiveType::Cylinder: return WithLowDetail(MakeCylinder(12), MakeCylinder(8));
+        return WithLowDetail(
+            MakeRoundShape("Capsule", 0.5f, 12, 8),
+            WithLowDetail(MakeRoundShape("Capsule", 0.5f, 8, 4), MakeRoundShape("Capsule", 0.5f, 8, 2)));
+    case PrimitiveType::Cylinder:
+        return WithLowDetail(MakeCylinder(12), WithLowDetail(MakeCylinder(8), MakeCylinder(4)));
     case PrimitiveType::Cube: return MakeCube();
     case PrimitiveType::Plane: return MakePlane();
     case PrimitiveType::Quad: return MakeQuad();

@@ -80,30 +80,33 @@ TEST_F(DrawListTest, ShadowCastersOutOfViewStillCastIntoIt) {
     EXPECT_EQ(InstanceCount(Build().shadowBatches), 0u);
 }
 
-TEST_F(DrawListTest, SmallFarShapesDrawAndCastWithTheirLowDetailMesh) {
+TEST_F(DrawListTest, SmallFarShapesDrawAndCastWithTheirLowDetailMeshes) {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({60, 0, 0});
     sun->AddComponent<Light>();
-    // The camera's 60 degree view: a sphere of 0.4 m covers 3% of the screen's height at 20 m, and 1.7% of
-    // the 40 m shadow box anywhere; a sphere of 2 m covers 17% of the box.
+    // The camera's 60 degree view: a sphere of 0.4 m covers 3% of the screen's height at 20 m and 1.2% at
+    // 50 m, and 1.7% of the 40 m shadow box anywhere; a sphere of 2 m covers 17% of the box. Level 0 is the
+    // sphere itself, 1 its coarser version, 2 the coarser version's own.
     struct Case {
         float size, distance;
-        bool seenCoarse, castCoarse;
+        int seenLevel, castLevel;
     };
-    const Case cases[] = {{0.4f, 10, false, true}, {0.4f, 15, false, true}, {0.4f, 25, true, true},
-                          {0.4f, 80, true, true},  {2, 10, false, false},   {2, 30, false, false}};
-    const Mesh* sphere = PrimitiveMesh(PrimitiveType::Sphere);
+    const Case cases[] = {{0.4f, 10, 0, 1}, {0.4f, 15, 0, 1}, {0.4f, 25, 1, 1}, {0.4f, 45, 1, 1},
+                          {0.4f, 60, 2, 1}, {0.4f, 80, 2, 1}, {2, 10, 0, 0},    {2, 30, 0, 0}};
+    auto level = [](int n) {
+        const Mesh* mesh = PrimitiveMesh(PrimitiveType::Sphere);
+        for (int i = 0; i < n; ++i) mesh = mesh->lowDetail();
+        return mesh;
+    };
     for (const Case& c : cases) {
         GameObject* ball = AddShape(PrimitiveType::Sphere, {0, 1, c.distance}, {1, 1, 1, 1});
         ball->transform()->SetLocalScale(Vector3(c.size));
         const DrawList& list = Build();
         ASSERT_EQ(list.batches.size(), 1u);
-        EXPECT_EQ(list.batches[0].look.mesh, c.seenCoarse ? sphere->lowDetail() : sphere)
-            << c.size << " m at " << c.distance << " m";
+        EXPECT_EQ(list.batches[0].look.mesh, level(c.seenLevel)) << c.size << " m at " << c.distance << " m";
         if (c.distance < 40) {
             ASSERT_EQ(list.shadowBatches.size(), 1u);
-            EXPECT_EQ(list.shadowBatches[0].look.mesh, c.castCoarse ? sphere->lowDetail() : sphere)
-                << c.size << " m at " << c.distance << " m";
+            EXPECT_EQ(list.shadowBatches[0].look.mesh, level(c.castLevel)) << c.size << " m at " << c.distance << " m";
         }
         DestroyImmediate(ball);
     }

@@ -45,8 +45,8 @@ class PrimitiveFlatVertices : public testing::TestWithParam<PrimitiveType> {};
 
 TEST_P(PrimitiveFlatVertices, EveryTriangleEndsOnAVertexWithItsFaceNormal) {
     std::unique_ptr<Mesh> mesh = MakePrimitiveMesh(GetParam());
-    ExpectFlatFaces(*mesh, MakeFlatVertices(*mesh));
-    if (const Mesh* coarse = mesh->lowDetail()) ExpectFlatFaces(*coarse, MakeFlatVertices(*coarse));
+    for (const Mesh* version = mesh.get(); version; version = version->lowDetail())
+        ExpectFlatFaces(*version, MakeFlatVertices(*version));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveFlatVertices,

@@ -36,15 +36,18 @@ TEST_P(PrimitiveShape, HasItsAuthoredSizeAndFacesOutwards) {
     ExpectSizeAndOutwardFaces(*mesh, GetParam());
 }
 
-// The round shapes carry a coarser version for the far course: the same size, fewer triangles.
-TEST_P(PrimitiveShape, ItsLowDetailVersionHasTheSameSizeAndFewerTriangles) {
+// The round shapes carry two coarser versions for the far course, one inside the other: each the same
+// size, with fewer triangles than the one before.
+TEST_P(PrimitiveShape, ItsLowDetailVersionsHaveTheSameSizeAndFewerTriangles) {
     std::unique_ptr<Mesh> mesh = MakePrimitiveMesh(GetParam().type);
     const bool round = GetParam().type == PrimitiveType::Sphere || GetParam().type == PrimitiveType::Capsule ||
                        GetParam().type == PrimitiveType::Cylinder;
-    ASSERT_EQ(mesh->lowDetail() != nullptr, round);
-    if (!round) return;
-    ExpectSizeAndOutwardFaces(*mesh->lowDetail(), GetParam());
-    EXPECT_LT(mesh->lowDetail()->GetTriangles(0).size(), mesh->GetTriangles(0).size());
+    int versions = 0;
+    for (const Mesh* finer = mesh.get(); const Mesh* coarse = finer->lowDetail(); finer = coarse, ++versions) {
+        ExpectSizeAndOutwardFaces(*coarse, GetParam());
+        EXPECT_LT(coarse->GetTriangles(0).size(), finer->GetTriangles(0).size()) << "version " << versions + 1;
+    }
+    EXPECT_EQ(versions, round ? 2 : 0);
 }
 
 TEST(Mesh, ChangingTheVerticesOrTrianglesDropsTheLowDetailVersionAndClonesHaveNone) {
