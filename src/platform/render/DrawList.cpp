@@ -68,9 +68,10 @@ DrawList::Visibility DrawList::Classify(const Bounds& box, bool castsShadow) con
     return {seen, casts, (viewProjection_ * Vector4(box.center, 1)).w};
 }
 
-void DrawList::Push(const DrawLook& look, const Mesh* castMesh, const DrawInstance& instance,
+void DrawList::Push(DrawLook look, const Mesh* castMesh, const DrawInstance& instance,
                     const Visibility& visibility) {
     const auto at = static_cast<uint32_t>(unsorted_.size());
+    look.mirrored = glm::determinant(glm::mat3(instance.model)) < 0;
     if (visibility.seen) items_.push_back({look, at, look.transparent ? -visibility.depth : visibility.depth});
     if (visibility.casts && !look.transparent) {
         DrawLook cast = look;
@@ -127,7 +128,7 @@ void DrawList::Finish() {
 
 void DrawList::Batch(std::vector<Item>& items, std::vector<DrawBatch>& out) {
     auto key = [](const DrawLook& look) {
-        return std::make_tuple(look.transparent, look.unlit, look.mesh, look.subMesh, look.texture);
+        return std::make_tuple(look.transparent, look.unlit, look.mesh, look.subMesh, look.texture, look.mirrored);
     };
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
         auto ka = key(a.look), kb = key(b.look);

@@ -1,7 +1,7 @@
 #pragma once
 // One frame's drawing, built on the CPU: every visible sub-mesh as an instance (its world matrix, colour and
-// texture placement), sorted into batches that share a mesh, a sub-mesh and a texture, so that each batch
-// is one instanced draw. Opaque batches come first, see-through ones after them. The shadow casters inside
+// texture placement), sorted into batches that share a mesh, a sub-mesh, a texture and a winding (mirrored
+// models apart), so that each batch is one instanced draw. Opaque batches come first, see-through ones after them. The shadow casters inside
 // the sun's shadow box get batches of their own, which may hold objects the camera does not see. Within a
 // batch, opaque instances run near to far (so hidden fragments are rejected early), see-through ones far to
 // near. Besides mesh renderers, instance sources (particles, text labels) add instances of their own making,
@@ -37,6 +37,7 @@ struct DrawLook {
     const Texture* texture;  // null: plain white
     bool transparent;
     bool unlit;
+    bool mirrored = false;  // set by the list: the model turns the mesh inside out, so its winding flips
 };
 
 struct DrawBatch {
@@ -100,7 +101,7 @@ private:
     };
     Visibility Classify(const Bounds& box, bool castsShadow) const;
     // An instance seen with `look` and, where it casts a shadow, drawn into the shadow map with `castMesh`.
-    void Push(const DrawLook& look, const Mesh* castMesh, const DrawInstance& instance, const Visibility& visibility);
+    void Push(DrawLook look, const Mesh* castMesh, const DrawInstance& instance, const Visibility& visibility);
     // Sorts `items` into batches appended to `out`, their instances appended to `instances`.
     void Batch(std::vector<Item>& items, std::vector<DrawBatch>& out);
 

@@ -297,7 +297,6 @@ void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawL
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glFrontFace(GL_CW);
     if (environment.shadows) DrawShadowMap(environment, drawList);
     // Clip space of the shadow box to shadow-map coordinates, 0 to 1.
     const Matrix4 toTexture = glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f));
@@ -391,6 +390,8 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& list, bool shadowPass
         const GpuMesh& mesh = r.MeshFor(*look.mesh);
         auto [firstIndex, indexCount] = mesh.subMeshes[static_cast<size_t>(look.subMesh)];
         if (indexCount == 0) continue;
+        // Meshes wind their fronts clockwise; a mirroring model turns that around.
+        glFrontFace(look.mirrored ? GL_CCW : GL_CW);
         if (!shadowPass) {
             glUseProgram(r.surfaces[SurfaceVariant(look)].program);
             glBindTexture(GL_TEXTURE_2D, r.TextureFor(look.texture));

@@ -138,6 +138,23 @@ TEST_P(OffscreenDraw, SunLightsFacesTowardsItAndShadowsTheGroundBelow) {
     EXPECT_GT(PixelAtScreenPoint(camera->WorldToScreenPoint({2.2f, 3.5f, 0.2f})).r, 0.9f);
 }
 
+// A negative scale mirrors a block and turns its triangles' winding around; it must still show its outside,
+// lit from above, and not shade its top with its own shadow.
+TEST_P(OffscreenDraw, MirroredBlocksShowTheirLitOutside) {
+    Camera* camera = LookDownUnderOverheadSun(1, 1);
+    const std::vector<std::pair<Vector3, Vector3>> blocks{
+        {{-1.2f, 3, -1.6f}, {-1, 1, 1}}, {{1.2f, 3, -1.6f}, {1, -1, 1}},
+        {{-1.2f, 3, 1.6f}, {-1, -1, -1}}, {{1.2f, 3, 1.6f}, {1, 1, 1}}};
+    for (const auto& [at, scale] : blocks)
+        AddShape(PrimitiveType::Cube, at, {1, 1, 1, 1})->transform()->SetLocalScale(scale);
+    engine_.RunFrame(1.0f / 60);
+    for (const auto& [at, scale] : blocks) {
+        const Vector3 top = at + Vector3(0, 0.5f, 0);
+        EXPECT_GT(PixelAtScreenPoint(camera->WorldToScreenPoint(top)).r, 0.9f)
+            << "scale " << scale.x << ", " << scale.y << ", " << scale.z;
+    }
+}
+
 // A block turned 45 degrees inside a parent stretched along X is sheared: its faces' normals are not its
 // local normals turned by the model matrix. The sun straight down lights each face by its real slope.
 TEST_P(OffscreenDraw, ShearedBlocksAreLitByTheRealSlopeOfTheirFaces) {
