@@ -1,5 +1,6 @@
 // medevac: parses the command line, finds the assets and the data folder, starts the engine on the first
-// scene and runs frames until the game quits: in a window, headless, or offscreen for a screenshot.
+// scene and runs frames until the game quits: in a window, headless, or offscreen for a screenshot; with
+// --dump, the scene tree is written at the time of --at.
 
 #include "launch/FrameLoops.h"
 #include "platform/app/CommandLine.h"
@@ -94,7 +95,7 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     uint64_t frames = 0;
     int status = 0;
     if (options.headless)
-        frames = launch::RunHeadless(engine, options, interrupted);
+        status = launch::RunHeadless(engine, options, interrupted, frames);
     else if (!options.screenshotPath.empty())
         status = launch::RunScreenshot(engine, options, interrupted, frames);
     else

@@ -5,6 +5,7 @@
 #include "platform/input/TouchInput.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderService.h"
+#include "platform/scene/SceneDump.h"
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -35,16 +37,45 @@ bool FramesLeft(const platform::Engine& engine, const platform::LaunchOptions& o
     return !engine.quitRequested() && (!options.frames || frame < *options.frames);
 }
 
+// How many frames run until the game time reaches --at: at least one, so that the scene has started.
+uint64_t FramesToCapture(const platform::LaunchOptions& options) {
+    return static_cast<uint64_t>(std::max(1.0, std::ceil(options.at / options.frameTime - 1e-6)));
+}
+
+// Whether the run got to the frame of --at with the game still going (it may have quit, or --frames may
+// have stopped it sooner); says so under `option` when not.
+bool ReachedCapture(const platform::Engine& engine, const platform::LaunchOptions& options, uint64_t frames,
+                    const char* option) {
+    if (frames == FramesToCapture(options) && engine.isPlaying()) return true;
+    std::fprintf(stderr, "medevac: %s: the run ended before %.2f s\n", option, options.at);
+    return false;
+}
+
+// Writes the --dump file; returns the exit status.
+int WriteDump(platform::Engine& engine, const platform::LaunchOptions& options) {
+    std::string error;
+    std::optional<size_t> objects = platform::WriteSceneDump(engine, options.dumpPath, error);
+    if (!objects) {
+        std::fprintf(stderr, "medevac: --dump: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%zu objects) at %.2f s of game time\n", options.dumpPath.c_str(), *objects,
+                engine.time().time);
+    return 0;
+}
+
 }  // namespace
 
-uint64_t RunHeadless(platform::Engine& engine, const platform::LaunchOptions& options,
-                     const std::atomic<bool>& interrupted) {
-    uint64_t frame = 0;
-    for (; FramesLeft(engine, options, frame); ++frame) {
+int RunHeadless(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
+                uint64_t& frames) {
+    const bool dumping = !options.dumpPath.empty();
+    const uint64_t dumpFrames = FramesToCapture(options);
+    for (frames = 0; FramesLeft(engine, options, frames) && !(dumping && frames == dumpFrames); ++frames) {
         if (interrupted) engine.RequestQuit();
         engine.RunFrame(options.frameTime);
     }
-    return frame;
+    if (!dumping) return 0;
+    return ReachedCapture(engine, options, frames, "--dump") ? WriteDump(engine, options) : 1;
 }
 
 int RunScreenshot(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
@@ -56,24 +87,20 @@ int RunScreenshot(platform::Engine& engine, const platform::LaunchOptions& optio
         return 1;
     }
     platform::RenderService& render = engine.service<platform::RenderService>();
-    const auto shotFrame =
-        static_cast<uint64_t>(std::max(1.0, std::ceil(options.screenshotAt / options.frameTime - 1e-6)));
-    for (frames = 0; frames < shotFrame && !engine.quitRequested(); ++frames) {
+    const uint64_t shotFrames = FramesToCapture(options);
+    for (frames = 0; frames < shotFrames && !engine.quitRequested(); ++frames) {
         if (interrupted) engine.RequestQuit();
-        render.SetDrawing(frames + 1 == shotFrame);
+        render.SetDrawing(frames + 1 == shotFrames);
         engine.RunFrame(options.frameTime);
     }
-    if (frames < shotFrame) {
-        std::fprintf(stderr, "medevac: --screenshot: the game quit before %.2f s\n", options.screenshotAt);
-        return 1;
-    }
+    if (!ReachedCapture(engine, options, frames, "--screenshot")) return 1;
     if (!display->SaveScreenshot(options.screenshotPath, error)) {
         std::fprintf(stderr, "medevac: --screenshot: %s\n", error.c_str());
         return 1;
     }
     std::printf("wrote %s (%d x %d) at %.2f s of game time\n", options.screenshotPath.c_str(),
                 display->renderer().frameWidth(), display->renderer().frameHeight(), engine.time().time);
-    return 0;
+    return options.dumpPath.empty() ? 0 : WriteDump(engine, options);
 }
 
 int RunWindowed(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,

@@ -1,6 +1,7 @@
 #pragma once
 // The three ways the program runs the game's frames. Each stops when the game quits, after the frames asked
-// for with --frames, or once `interrupted` is set (Ctrl-C, SIGTERM).
+// for with --frames, or once `interrupted` is set (Ctrl-C, SIGTERM). With --dump, the headless and the
+// offscreen runs stop after the first frame whose game time reaches --at and write the scene tree.
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
@@ -10,12 +11,12 @@
 
 namespace launch {
 
-// No window and no GL, at the fixed frame time; returns the frames run.
-uint64_t RunHeadless(platform::Engine& engine, const platform::LaunchOptions& options,
-                     const std::atomic<bool>& interrupted);
+// No window and no GL, at the fixed frame time. Returns the exit status.
+int RunHeadless(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
+                uint64_t& frames);
 
 // Offscreen: runs at the fixed frame time without drawing, draws the first frame whose game time reaches the
-// screenshot's and writes it. Returns the exit status.
+// screenshot's and writes it, and the dump when asked for. Returns the exit status.
 int RunScreenshot(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
                   uint64_t& frames);
 

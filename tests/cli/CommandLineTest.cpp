@@ -42,7 +42,51 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--size 540x960x2: expects a width and a height from 1 to 16384, as 540x960"},
                     BadArguments{{"--at", "-1"}, "--at -1: expects a number of seconds from 0 to 3600"},
                     BadArguments{{"--screenshot", "a.png", "--headless"}, "--screenshot draws, so it cannot run --headless"},
-                    BadArguments{{"--at", "2"}, "--at is the time of a --screenshot, which is missing"}));
+                    BadArguments{{"--at", "2"}, "--at is the time of a --screenshot or a --dump, which is missing"},
+                    BadArguments{{"--headless", "--at", "2"},
+                                 "--at is the time of a --screenshot or a --dump, which is missing"},
+                    BadArguments{{"--dump", ""}, "--dump : expects a file name"},
+                    BadArguments{{"--dump", "tree.json", "--at", "2"},
+                                 "--dump needs --headless or --screenshot to run the frames before it"},
+                    BadArguments{{"--level", "0"}, "--level 0: expects a whole number from 1 to 1000000"},
+                    BadArguments{{"--level", "1000001"}, "--level 1000001: expects a whole number from 1 to 1000000"},
+                    BadArguments{{"--level", "-2"}, "--level -2: expects a whole number from 1 to 1000000"},
+                    BadArguments{{"--level=2.5"}, "--level 2.5: expects a whole number from 1 to 1000000"},
+                    BadArguments{{"--level", "99999999999999999999"},
+                                 "--level 99999999999999999999: expects a whole number from 1 to 1000000"},
+                    BadArguments{{"--map", "0"}, "--map 0: expects a whole number from 1 to 99"},
+                    BadArguments{{"--map", "100"}, "--map 100: expects a whole number from 1 to 99"},
+                    BadArguments{{"--map", "three"}, "--map three: expects a whole number from 1 to 99"},
+                    BadArguments{{"--map"}, "--map needs a value (N)"}));
+
+struct GoodArguments {
+    std::vector<std::string> arguments;
+    std::optional<int> level, map;
+    std::string dumpPath;
+    double at;
+};
+
+class AcceptedCommandLine : public testing::TestWithParam<GoodArguments> {};
+
+TEST_P(AcceptedCommandLine, StoresTheValues) {
+    auto parsed = ParseCommandLine(GetParam().arguments);
+    ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.level, GetParam().level);
+    EXPECT_EQ(parsed.options.map, GetParam().map);
+    EXPECT_EQ(parsed.options.dumpPath, GetParam().dumpPath);
+    EXPECT_DOUBLE_EQ(parsed.options.at, GetParam().at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedCommandLine,
+    testing::Values(GoodArguments{{}, std::nullopt, std::nullopt, "", 0},
+                    GoodArguments{{"--level", "1"}, 1, std::nullopt, "", 0},
+                    GoodArguments{{"--level=1000000", "--map", "99"}, 1000000, 99, "", 0},
+                    GoodArguments{{"--map=1", "--level", "42"}, 42, 1, "", 0},
+                    GoodArguments{{"--headless", "--dump", "tree.json", "--at", "0.5"}, std::nullopt, std::nullopt,
+                                  "tree.json", 0.5},
+                    GoodArguments{{"--at=3", "--screenshot", "a.png", "--dump=tree.json", "--map", "7"},
+                                  std::nullopt, 7, "tree.json", 3}));
 
 TEST(CommandLine, ReadsTheWindowAndScreenshotOptions) {
     auto parsed = ParseCommandLine({"--size", "720x1280", "--fullscreen", "--screenshot=out.png", "--at", "2.5"});
@@ -51,7 +95,7 @@ TEST(CommandLine, ReadsTheWindowAndScreenshotOptions) {
     EXPECT_EQ(parsed.options.height, 1280);
     EXPECT_TRUE(parsed.options.fullscreen);
     EXPECT_EQ(parsed.options.screenshotPath, "out.png");
-    EXPECT_DOUBLE_EQ(parsed.options.screenshotAt, 2.5);
+    EXPECT_DOUBLE_EQ(parsed.options.at, 2.5);
     EXPECT_FALSE(parsed.options.headless);
 }
 
@@ -82,7 +126,8 @@ TEST(CommandLine, HelpListsEveryOption) {
     std::string help = platform::CommandLineHelp("medevac");
     for (const char* option : {"--headless", "--frames N", "--seed N", "--frame-time SECONDS", "--trace FILE", "--input FILE",
                                "--scene NAME", "--assets DIR", "--data-dir DIR", "--check-assets", "--size WxH",
-                               "--fullscreen", "--screenshot FILE", "--at SECONDS", "--help"})
+                               "--fullscreen", "--screenshot FILE", "--dump FILE", "--at SECONDS", "--level N",
+                               "--map N", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

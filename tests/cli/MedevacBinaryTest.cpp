@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -105,16 +107,69 @@ TEST(MedevacBinary, CheckAssetsListsTheFaultsAndFailsOnAny) {
     EXPECT_EQ(good.exitCode, 0) << good.output;
 }
 
+// The objects of a dump, counted through their children.
+size_t CountObjects(const nlohmann::json& objects) {
+    size_t count = objects.size();
+    for (const nlohmann::json& object : objects) count += CountObjects(object["children"]);
+    return count;
+}
+
+TEST(MedevacBinary, DumpWritesTheSceneTreeAtTheGameTimeAndExits) {
+    TempDir dir;
+    auto tree = dir / "tree.json";
+    RunResult result =
+        RunMedevac("--headless --scene PhysicsBench --dump " + tree.string() + " --at 0.5" + Sandboxed(dir));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("ran 30 frames"), std::string::npos) << result.output;
+
+    nlohmann::json dump = nlohmann::json::parse(platform::testing::ReadBytes(tree));
+    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_NEAR(dump["time"].get<double>(), 0.5, 1e-5);
+    std::string line = "wrote " + tree.string() + " (" + std::to_string(CountObjects(dump["objects"])) +
+                       " objects) at 0.50 s of game time";
+    EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
+
+    // The bench's camera has nothing that moves it: it stands where the scene file puts it.
+    auto scene = nlohmann::json::parse(
+        platform::testing::ReadBytes(std::string(MEDEVAC_SOURCE_DIR) + "/assets/Scenes/PhysicsBench.json"));
+    const nlohmann::json* placed = nullptr;
+    for (const nlohmann::json& object : scene["objects"])
+        if (object["name"] == "Main Camera") placed = &object;
+    ASSERT_NE(placed, nullptr);
+    const nlohmann::json* camera = nullptr;
+    for (const nlohmann::json& object : dump["objects"])
+        if (object["path"] == "Main Camera") camera = &object;
+    ASSERT_NE(camera, nullptr) << dump.dump(1);
+    EXPECT_EQ((*camera)["tag"], "MainCamera");
+    for (const char* key : {"position", "rotation"}) {
+        std::vector<float> dumped = (*camera)[key], expected = (*placed)[key];
+        ASSERT_EQ(dumped.size(), 3u) << key;
+        for (size_t axis = 0; axis < 3; ++axis) EXPECT_NEAR(dumped[axis], expected[axis], 1e-3) << key << axis;
+    }
+}
+
+TEST(MedevacBinary, AnUnwritableDumpFailsNamingTheFile) {
+    TempDir dir;
+    auto tree = dir / "missing" / "tree.json";
+    RunResult result = RunMedevac("--headless --dump " + tree.string() + Sandboxed(dir));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("medevac: --dump: "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(tree.string()), std::string::npos) << result.output;
+}
+
 TEST(MedevacBinary, ScreenshotRendersTheSceneOffscreenAndExits) {
     TempDir dir;
     auto shot = dir / "sandbox.png";
+    auto tree = dir / "sandbox.json";
     RunResult result = RunMedevac("--scene RenderSandbox --size 270x480 --screenshot " + shot.string() + " --at 0.5" +
-                                  Sandboxed(dir));
+                                  " --dump " + tree.string() + Sandboxed(dir));
     if (result.output.find("cannot render offscreen") != std::string::npos)
         GTEST_SKIP() << "no GL context can be made here: " << result.output;
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("(270 x 480) at 0.50 s of game time"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("ran 30 frames"), std::string::npos) << result.output;
+    // The dump is taken at the frame that was drawn.
+    EXPECT_EQ(nlohmann::json::parse(platform::testing::ReadBytes(tree))["frame"], 30);
 
     std::string error;
     auto image = platform::Texture::LoadPng(platform::AssetRoot(dir / ""), "sandbox.png", error);
@@ -131,9 +186,10 @@ TEST(MedevacBinary, ScreenshotRendersTheSceneOffscreenAndExits) {
     EXPECT_LT(cube.g, 0.35f);
 }
 
-TEST(MedevacBinary, ScreenshotOptionsThatCannotWorkAreRefused) {
+TEST(MedevacBinary, ScreenshotAndDumpOptionsThatCannotWorkAreRefused) {
     TempDir dir;
-    for (const char* arguments : {"--headless --screenshot x.png", "--at 2", "--size 0x5", "--at -1 --screenshot x.png"}) {
+    for (const char* arguments :
+         {"--headless --screenshot x.png", "--at 2", "--size 0x5", "--at -1 --screenshot x.png", "--dump x.json"}) {
         RunResult result = RunMedevac(std::string(arguments) + Sandboxed(dir));
         EXPECT_EQ(result.exitCode, 2) << arguments << ": " << result.output;
     }

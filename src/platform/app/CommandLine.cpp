@@ -44,6 +44,14 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
     return std::pair{static_cast<int>(*width), static_cast<int>(*height)};
 }
 
+std::optional<std::string> SetWhole(std::string_view value, std::optional<int>& field, int low, int high) {
+    auto n = ParseUnsigned(value);
+    if (!n || *n < static_cast<uint64_t>(low) || *n > static_cast<uint64_t>(high))
+        return "expects a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    field = static_cast<int>(*n);
+    return std::nullopt;
+}
+
 std::optional<std::string> SetText(std::string_view value, std::string& field, const char* problem) {
     if (value.empty()) return problem;
     field = std::string(value);
@@ -102,11 +110,13 @@ const std::vector<OptionSpec>& Options() {
          }},
         {"--screenshot", "FILE", "render offscreen at the headless frame time, write a PNG and exit",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.screenshotPath, "expects a file name"); }},
-        {"--at", "SECONDS", "game time of the screenshot (default: the first frame)",
+        {"--dump", "FILE", "write the live scene tree as JSON and exit (with --headless or --screenshot)",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.dumpPath, "expects a file name"); }},
+        {"--at", "SECONDS", "game time of the screenshot and the dump (default: the first frame)",
          [](std::string_view v, LaunchOptions& o) -> std::optional<std::string> {
              auto seconds = ParseNumber(v);
              if (!seconds || *seconds < 0 || *seconds > 3600) return "expects a number of seconds from 0 to 3600";
-             o.screenshotAt = *seconds;
+             o.at = *seconds;
              return std::nullopt;
          }},
         {"--check-assets", nullptr, "load and instantiate every template and scene, list every fault, exit 1 on any",
@@ -114,6 +124,10 @@ const std::vector<OptionSpec>& Options() {
              o.checkAssets = true;
              return std::nullopt;
          }},
+        {"--level", "N", "start at sequential level N",
+         [](std::string_view v, LaunchOptions& o) { return SetWhole(v, o.level, 1, 1000000); }},
+        {"--map", "N", "load map N at every level entry",
+         [](std::string_view v, LaunchOptions& o) { return SetWhole(v, o.map, 1, 99); }},
     };
     return options;
 }
@@ -163,7 +177,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     auto given = [&](std::string_view name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
     if (given("--screenshot") && given("--headless")) return fail("--screenshot draws, so it cannot run --headless");
-    if (given("--at") && !given("--screenshot")) return fail("--at is the time of a --screenshot, which is missing");
+    if (given("--dump") && !given("--headless") && !given("--screenshot"))
+        return fail("--dump needs --headless or --screenshot to run the frames before it");
+    if (given("--at") && !given("--screenshot") && !given("--dump"))
+        return fail("--at is the time of a --screenshot or a --dump, which is missing");
     return parsed;
 }
 

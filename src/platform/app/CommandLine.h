@@ -23,7 +23,11 @@ struct LaunchOptions {
     int height = 960;
     bool fullscreen = false;
     std::string screenshotPath;  // set: render offscreen, write this PNG and exit
-    double screenshotAt = 0;     // game time of the screenshot in seconds
+    std::string dumpPath;        // set: write the live scene tree as JSON and exit
+    double at = 0;               // game time of the screenshot and the dump in seconds
+    // The game's own options: parsed here, applied by the game.
+    std::optional<int> level;  // start at this sequential level
+    std::optional<int> map;    // load this map at every level entry
 };
 
 struct ParsedCommandLine {
