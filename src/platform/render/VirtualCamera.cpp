@@ -34,7 +34,7 @@ void VirtualCamera::UpdateState(float deltaTime) {
     }
     Quaternion rotation = self->rotation();
     if (Transform* target = lookAt.get()) {
-        Vector3 toTarget = target->position() - position;
+        Vector3 toTarget = target->position() + lookAtOffset - position;
         if (glm::dot(toTarget, toTarget) > 1e-8f) {
             Quaternion wanted = math::LookRotation(toTarget);
             rotation = settled_ ? math::Slerp(wanted, rotation, DampedRemainder(lookAtDamping, deltaTime)) : wanted;
@@ -50,6 +50,7 @@ void VirtualCamera::VisitFields(FieldVisitor& visitor) {
     visitor.Field("follow", follow);
     visitor.Field("lookAt", lookAt);
     visitor.Field("followOffset", followOffset);
+    visitor.Field("lookAtOffset", lookAtOffset);
     visitor.Field("damping", damping);
     visitor.Field("lookAtDamping", lookAtDamping);
     visitor.Field("fieldOfView", fieldOfView);

@@ -1,7 +1,7 @@
 #pragma once
 // A camera placement that a camera brain can make live. Each frame, in the Cameras stage, it moves its own
 // object: to its follow target plus `followOffset` (world axes), closing the gap with `damping` seconds
-// per axis, and turns to its look-at target with `lookAtDamping` seconds. Without a follow target it keeps
+// per axis, and turns to its look-at target plus `lookAtOffset` (world axes) with `lookAtDamping` seconds. Without a follow target it keeps
 // its authored position; without a look-at target, its authored rotation. The live one is the active one of
 // the highest priority, the most recently activated among equals.
 
@@ -21,6 +21,7 @@ public:
     Ref<Transform> follow;
     Ref<Transform> lookAt;
     Vector3 followOffset{0, 4, -7};
+    Vector3 lookAtOffset{0, 0, 0};  // a point ahead of a runner, say, rather than the runner itself
     Vector3 damping{1, 1, 1};  // seconds to close all but 1% of the gap to the follow point, per axis
     float lookAtDamping = 0;   // seconds, the same for turning towards the look-at target
     float fieldOfView = 60;

@@ -52,6 +52,15 @@ struct EnumNames {
         static constexpr size_t count = sizeof(list) / sizeof(list[0]);         \
     };
 
+// The declared name of an enumeration value, or its number when it has no declared name.
+template <class E>
+    requires std::is_enum_v<E>
+std::string EnumName(E value) {
+    auto index = static_cast<long long>(value);
+    if (index >= 0 && static_cast<size_t>(index) < EnumNames<E>::count) return EnumNames<E>::names[index];
+    return std::to_string(index);
+}
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;

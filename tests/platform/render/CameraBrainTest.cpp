@@ -128,5 +128,17 @@ TEST_F(CameraBrainTest, FollowsAndLooksAtItsTargetsWithDamping) {
     EXPECT_NEAR(brain_->transform()->position().z, 3 - 0.1f, 0.01f);
 }
 
+TEST_F(CameraBrainTest, LooksAtAPointOffsetFromItsTargetInWorldAxes) {
+    GameObject* runner = GameObject::Create("Runner");
+    runner->transform()->SetEulerAngles({0, 90, 0});  // the offset ignores the target's turn
+    first_->follow = runner->transform();
+    first_->lookAt = runner->transform();
+    first_->followOffset = {0, 8, -10};
+    first_->lookAtOffset = {0, 0, 20};
+    Run(Frame);
+    Vector3 toPointAhead = glm::normalize(Vector3(0, -8, 30));
+    EXPECT_NEAR(glm::dot(brain_->transform()->forward(), toPointAhead), 1, 1e-5f);
+}
+
 }  // namespace
 }  // namespace render_test
