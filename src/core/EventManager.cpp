@@ -1,6 +1,7 @@
 #include "core/EventManager.h"
 
 #include "platform/app/Log.h"
+#include "platform/app/Trace.h"
 #include "platform/scene/ComponentRegistry.h"
 
 #include <algorithm>
@@ -49,6 +50,8 @@ void EventManager::ClearAll() {
 
 void EventManager::Emit(CTEventType type, const EventArgs& args) {
     auto entry = dicHandler.find(type);
+    uint64_t listening = entry == dicHandler.end() ? 0 : entry->second->size();
+    platform::Trace::Event("bus", {{"type", ToString(type)}, {"args", uint64_t{args.size()}}, {"listeners", listening}});
     if (entry == dicHandler.end()) {
         platform::Log::Info("Did not add " + ToString(type) + " in EventManager!");
         return;

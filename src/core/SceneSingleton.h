@@ -15,11 +15,14 @@
 #include "core/ISingleton.h"
 #include "core/SceneSingletonCreator.h"
 #include "platform/app/Engine.h"
+#include "platform/app/Trace.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
 
 #include <mutex>
+#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -36,6 +39,12 @@ public:
 
     // Whether T's quit step has run in this run of the engine.
     static bool IsApplicationQuit() { return mApplicationQuit && mQuitRun == platform::Engine::CurrentRunId(); }
+
+    // T's class name without its namespace: "DataManager".
+    static std::string ClassName() {
+        std::string_view name = T::StaticTypeName;
+        return std::string(name.substr(name.rfind(':') + 1));
+    }
 
     void OnSingletonInit() override {}
 
@@ -57,6 +66,7 @@ protected:
             return false;
         }
         mInstance = static_cast<T*>(this);
+        platform::Trace::Event("service", {{"name", ClassName()}});
         return true;
     }
 

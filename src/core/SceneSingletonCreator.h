@@ -5,9 +5,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
-#include <string>
-#include <string_view>
-
 namespace game {
 
 namespace SceneSingletonCreator {
@@ -23,8 +20,7 @@ T* CreateSceneSingleton() {
         platform::GameObject* holder = platform::GameObject::Create();
         instance = holder->AddComponent<T>();  // runs T's creation step, which registers it
         holder->SetHideFlags(platform::HideFlags::DontSave);
-        std::string_view className = T::StaticTypeName;
-        holder->SetName(std::string(className.substr(className.rfind(':') + 1)));
+        holder->SetName(T::ClassName());
         if (!instance) return nullptr;
     }
     instance->OnSingletonInit();

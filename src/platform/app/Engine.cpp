@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include "platform/app/Log.h"
+#include "platform/app/Trace.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/tween/TweenManager.h"
 
@@ -132,7 +133,10 @@ bool Application::isPlaying() {
     return engine && engine->isPlaying();
 }
 int Application::targetFrameRate() { return Engine::Current().targetFrameRate(); }
-void Application::SetTargetFrameRate(int framesPerSecond) { Engine::Current().SetTargetFrameRate(framesPerSecond); }
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    Trace::Event("frame_rate", {{"fps", int64_t{framesPerSecond}}});
+    Engine::Current().SetTargetFrameRate(framesPerSecond);
+}
 
 float Time::deltaTime() {
     const TimeState& t = Engine::Current().time();
