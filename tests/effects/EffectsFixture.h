@@ -7,6 +7,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
+#include "support/BuildAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,7 @@ class EffectsFixture : public ::testing::Test {
 protected:
     static constexpr float frame = 1.0f / 60;
 
-    EffectsFixture() : engine(Settings()) {}
-
-    static platform::EngineSettings Settings() {
-        platform::EngineSettings settings;
-        settings.assetRoot = platform::AssetRoot(MEDEVAC_BUILD_ASSETS);
-        platform::AssetErrors errors;
-        if (auto project = platform::LoadProjectSettings(*settings.assetRoot, errors)) settings.project = *project;
-        settings.fixedDeltaTime = settings.project.fixedTimestep;
-        return settings;
-    }
+    EffectsFixture() : engine(platform::testing::BuildAssetSettings()) {}
 
     // A new instance of the effect template at `path`, playing on awake; throws when it does not load.
     platform::ParticleSystem& InstantiateEffect(const std::string& path) {

@@ -1,0 +1,31 @@
+#include "runners/Pet.h"
+
+#include "platform/app/Trace.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "runners/StatusAnimation.h"
+
+PLATFORM_REGISTER_COMPONENT(game::Pet)
+
+namespace game {
+
+void Pet::OnCreate() {
+    _animator = gameObject()->GetComponentInChildren<platform::Animator>();
+    SetStatus(CharactorStatus::IDLE);
+}
+
+void Pet::SetStatus(CharactorStatus status) {
+    if (status == charactorStatus) return;
+    platform::Trace::Event("runner", {{"name", gameObject()->name()},
+                                      {"from", platform::EnumName(charactorStatus)},
+                                      {"to", platform::EnumName(status)}});
+    charactorStatus = status;
+    PlayStatusAnimation(*_animator, status);
+}
+
+void Pet::VisitFields(platform::FieldVisitor& visitor) {
+    BaseBehaviour::VisitFields(visitor);
+    visitor.Field("charactorStatus", charactorStatus);
+}
+
+}  // namespace game
