@@ -3,6 +3,7 @@
 // --dump, the scene tree is written at the time of --at.
 
 #include "launch/FrameLoops.h"
+#include "launch/GameOptions.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
@@ -90,6 +91,10 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     if (!engine.world().LoadScene(scene)) {
         std::fprintf(stderr, "medevac: the scene '%s' does not load\n", scene.c_str());
         return 1;
+    }
+    if (std::string error; !launch::ApplyGameOptions(options, error)) {
+        std::fprintf(stderr, "medevac: %s\n", error.c_str());
+        return 2;
     }
 
     uint64_t frames = 0;

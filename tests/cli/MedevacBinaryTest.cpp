@@ -2,36 +2,21 @@
 
 #include "platform/assets/Texture.h"
 
+#include "support/MedevacRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string output;  // standard output and standard error together
-};
-
-RunResult RunMedevac(const std::string& arguments) {
-    std::string command = std::string(MEDEVAC_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, "popen failed"};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using platform::testing::RunMedevac;
+using platform::testing::RunResult;
 
 using TempDir = platform::testing::TempFolder;
 
