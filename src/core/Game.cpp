@@ -120,6 +120,7 @@ void Game::EnterLevel() {
     platform::Trace::Event("level", {{"level", int64_t{n}}, {"map", int64_t{map}}});
 
     bornPos = TransformExtensions::GetChildByName(built->transform(), "BornPos");
+    if (!bornPos) throw platform::MissingReference("the level '" + levelPath + "' has no 'BornPos'");
     platform::GameObject* player = GeneratePlayer();
     _stretcher = GenerateStrecher(player);
     _pet = GeneratePet(player);

@@ -32,7 +32,6 @@ platform::GameObject* Spawn(std::string_view path, std::string_view assetName) {
 }
 
 platform::Transform& Child(platform::Transform* root, std::string_view name) {
-    if (!root) throw platform::MissingReference("no object to find '" + std::string(name) + "' below");
     platform::Transform* child = TransformExtensions::GetChildByName(root, name);
     if (!child) throw platform::MissingReference("'" + root->name() + "' has no child '" + std::string(name) + "'");
     return *child;
@@ -50,7 +49,7 @@ T& ComponentBelow(platform::GameObject* root) {
 
 platform::GameObject* Game::GeneratePlayer() {
     platform::GameObject* player = Spawn("Characters/Player_Doctor", "Player_Doctor");
-    player->transform()->SetPosition(Child(bornPos.get(), "P_0").position());
+    player->transform()->SetPosition(Child(&*bornPos, "P_0").position());
     player->AddComponent<PlayerController>();
     auto* runner = player->AddComponent<PlayerCharactor>();
     runner->isAI = false;

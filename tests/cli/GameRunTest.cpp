@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -155,6 +156,53 @@ TEST(GameRun, TheDumpShowsTheRunnerAtTheStartItsStretcherAtItsHangingPointAndThe
         json virtualCamera = Fields(objects[camera.get<std::string>()], "VirtualCamera");
         EXPECT_EQ(virtualCamera["follow"], "Player_Doctor") << camera;
         EXPECT_EQ(virtualCamera["lookAt"], "Player_Doctor") << camera;
+    }
+}
+
+// A copy of the built game's assets in which one template has lost a part.
+struct BrokenAssets {
+    TempFolder dir;
+    std::filesystem::path root = dir / "assets";
+
+    BrokenAssets(const std::string& templatePath, const std::function<void(json&)>& breakIt) {
+        std::filesystem::copy(MEDEVAC_BUILD_ASSETS, root, std::filesystem::copy_options::recursive);
+        std::filesystem::path file = root / "Resources" / (templatePath + ".json");
+        json document = json::parse(std::ifstream(file));
+        breakIt(document);
+        std::ofstream(file, std::ios::trunc) << document.dump(1);
+    }
+};
+
+void RemoveChild(json& object, const std::string& name) {
+    json& children = object["children"];
+    for (auto it = children.begin(); it != children.end(); ++it)
+        if ((*it)["name"] == name) {
+            children.erase(it);
+            return;
+        }
+    ADD_FAILURE() << "no child " << name;
+}
+
+TEST(GameRun, ATemplateThatLacksAPartOfTheLevelIsNamedAndTheGameRunsOn) {
+    struct Case {
+        const char* templatePath;
+        std::function<void(json&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Maps/level1", [](json& t) { RemoveChild(t, "BornPos"); }, "the level 'Maps/level1' has no 'BornPos'"},
+        {"Maps/level1", [](json& t) { RemoveChild(t, "Soldiers"); }, "'level1' has no child 'Soldiers'"},
+        {"Characters/Player_Doctor", [](json& t) { RemoveChild(t, "HangingPoint"); },
+         "'Player_Doctor' has no child 'HangingPoint'"},
+        {"Characters/Stretcher", [](json& t) { t["components"] = json::array(); }, "'Stretcher' has no Stretcher"},
+    };
+    for (const Case& c : cases) {
+        BrokenAssets assets(c.templatePath, c.breakIt);
+        RunResult result = RunMedevac("--headless --frames 30 --assets " + assets.root.string() + " --data-dir " +
+                                      (assets.dir / "data").string());
+        EXPECT_EQ(result.exitCode, 0) << c.message << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("ran 30 frames"), std::string::npos) << result.output;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The real game, headless: the first scene "Main" on the build's assets, with preferences and analytics kept
-// in memory, run frame by frame.
+// in memory, run frame by frame. A GameSession is one run of the game; GameFixture gives a test one.
 
 #include "core/DataManager.h"
 #include "core/EventManager.h"
@@ -20,11 +20,11 @@
 
 namespace game::testing {
 
-class GameFixture : public ::testing::Test {
-protected:
+class GameSession {
+public:
     static constexpr float frame = 1.0f / 60;
 
-    GameFixture() : device({&preferences, &analytics, nullptr}), engine(platform::testing::BuildAssetSettings()) {}
+    GameSession() : device({&preferences, &analytics, nullptr}), engine(platform::testing::BuildAssetSettings()) {}
 
     // Builds the first scene, whose bootstrap creates the services; the first level is entered on the next
     // frame.
@@ -66,5 +66,7 @@ protected:
     platform::Engine engine;
     platform::LogCapture log;
 };
+
+class GameFixture : public ::testing::Test, public GameSession {};
 
 }  // namespace game::testing
