@@ -26,7 +26,9 @@ class ReferenceCollector final : public ReferenceVisitor {
 public:
     std::set<Object*> targets;
 
+    // A copy of a template keeps its template loaded, so that a level built again copies it again unread.
     void VisitTree(GameObject& root) {
+        if (GameObject* source = root.instantiatedFrom()) targets.insert(source);
         for (const auto& component : root.components()) component->VisitFields(*this);
         for (Transform* child : root.transform()->children()) VisitTree(*child->gameObject());
     }

@@ -64,7 +64,8 @@ public:
     // The same, collecting the faults instead of logging them; nothing is cached for a path with faults.
     Object* Load(std::string_view path, AssetErrors& errors);
 
-    // Forgets every loaded asset that no component of a live scene refers to any more.
+    // Forgets every loaded asset that no component of a live scene refers to any more, and every template
+    // that no live object was copied from.
     void UnloadUnusedAssets();
 
     // Builds the scene file assets/Scenes/NAME.json into `scene`; false with faults when it cannot.

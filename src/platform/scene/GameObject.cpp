@@ -18,6 +18,8 @@ GameObject* GameObject::Create(std::string name) { return World::Current().Creat
 
 GameObject* GameObject::Find(std::string_view name) { return World::Current().Find(name); }
 
+GameObject* GameObject::instantiatedFrom() const { return dynamic_cast<GameObject*>(Object::Resolve(instantiatedFrom_)); }
+
 void GameObject::SetActive(bool active) {
     if (!IsAlive()) {
         Log::Warning("SetActive on the destroyed object '" + name_ + "' is ignored");

@@ -36,6 +36,9 @@ public:
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
+    // The object this one is a copy of (the root of an instantiated template), while that one lives; null
+    // for an object that was not instantiated.
+    GameObject* instantiatedFrom() const;
 
     // Adds a component; its creation step runs at once when the object is active in a live scene.
     template <class T>
@@ -113,6 +116,7 @@ private:
     size_t worldIndex_ = 0;  // place in the world's object list
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    Handle instantiatedFrom_;
 };
 
 template <class T>

@@ -377,6 +377,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
     std::vector<std::pair<Object*, Object*>> pairs;
     GameObject* copy = CopyTree(*original, scene, pairs);
     copy->name_ += "(Clone)";
+    copy->instantiatedFrom_ = original->handle();
     RemapInto(pairs);
 
     // Under a parent the copy keeps its local placement unless asked otherwise; at the root it takes the

@@ -73,6 +73,22 @@ TEST_F(AssetTest, UnloadKeepsWhatLiveObjectsAndKeptTemplatesReferTo) {
     EXPECT_NE(Resources::Load<GameObject>("Spawner"), nullptr) << "an unloaded template loads again";
 }
 
+TEST_F(AssetTest, UnloadKeepsATemplateWhileACopyOfItLives) {
+    folder.Write("Resources/Maps/level1.json", R"({"children": [{"name": "BornPos"}]})");
+    StartEngine();
+    Ref<GameObject> level = Resources::Load<GameObject>("Maps/level1");
+    ASSERT_TRUE(level);
+    GameObject* copy = Instantiate(level.get());
+    EXPECT_EQ(copy->instantiatedFrom(), level.get());
+    EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->instantiatedFrom(), nullptr) << "only the copy's root";
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(level);
+
+    DestroyImmediate(copy);
+    Resources::UnloadUnusedAssets();
+    EXPECT_FALSE(level);
+}
+
 TEST_F(AssetTest, WithoutAnAssetRootNothingLoads) {
     Engine bare;
     EXPECT_EQ(Resources::Load("Characters/Stretcher"), nullptr);
