@@ -1,7 +1,7 @@
 // The real game from the command line: start-up from a fresh data folder, the game's options, and the level
 // as level assembly left it, read back from a dump of the scene.
 
-#include "support/MedevacRun.h"
+#include "support/RunCommand.h"
 #include "support/TempFolder.h"
 #include "support/TraceFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/assets/Texture.h"
 
-#include "support/MedevacRun.h"
+#include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,8 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/Sprite.h"
+#include "support/RunCommand.h"
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -89,20 +86,8 @@ TEST(BundleManifest, FaultsOfAManifestNameTheValue) {
     }
 }
 
-struct ToolRun {
-    int exitCode;
-    std::string output;
-};
-
-ToolRun RunManifestTool(const std::filesystem::path& root) {
-    std::string command = std::string(MEDEVAC_BUNDLE_MANIFEST_TOOL) + " '" + root.string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, "popen failed"};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+platform::testing::RunResult RunManifestTool(const std::filesystem::path& root) {
+    return platform::testing::RunCommand(std::string(MEDEVAC_BUNDLE_MANIFEST_TOOL) + " '" + root.string() + "'");
 }
 
 std::string BundleFile(const std::string& name, const std::string& dependencies) {
@@ -118,7 +103,7 @@ TEST(BundleManifestTool, WritesEveryBundlesDependenciesIntoTheBuildTargetsBundle
     folder.Write("StreamingAssets/d", BundleFile("d", R"(["a"])"));
     folder.Write("StreamingAssets/notes.txt", "not a bundle");
 
-    ToolRun run = RunManifestTool(folder.path());
+    auto run = RunManifestTool(folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     AssetErrors errors;
     auto bundle = AssetBundle::LoadFromFile(AssetRoot(folder.path()), "Android", errors);
@@ -148,7 +133,7 @@ TEST(BundleManifestTool, RefusesFaultyBundlesAndWritesNothing) {
         AssetFolder folder;
         folder.Write("StreamingAssets/a", BundleFile("a", dependencies));
         folder.Write("StreamingAssets/b", BundleFile("b", "[]"));
-        ToolRun run = RunManifestTool(folder.path());
+        auto run = RunManifestTool(folder.path());
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.output.find(fault), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "StreamingAssets/StandaloneLinux64"));

@@ -1,5 +1,5 @@
 #pragma once
-// Runs the real medevac binary with arguments and collects what it prints.
+// Runs a program of the build through the shell and collects what it prints.
 
 #include <array>
 #include <cstdio>
@@ -13,9 +13,8 @@ struct RunResult {
     std::string output;  // standard output and standard error together
 };
 
-inline RunResult RunMedevac(const std::string& arguments) {
-    std::string command = std::string(MEDEVAC_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+inline RunResult RunCommand(const std::string& command) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return {-1, "popen failed"};
     std::string output;
     std::array<char, 4096> buffer{};
@@ -23,5 +22,8 @@ inline RunResult RunMedevac(const std::string& arguments) {
     int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
+
+// The game binary with these arguments.
+inline RunResult RunMedevac(const std::string& arguments) { return RunCommand(std::string(MEDEVAC_BINARY) + " " + arguments); }
 
 }  // namespace platform::testing
