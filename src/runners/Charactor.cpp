@@ -2,7 +2,6 @@
 
 #include "core/BehaviourExtensions.h"
 #include "core/Cfg.h"
-#include "platform/app/Trace.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "runners/Pet.h"
@@ -31,9 +30,7 @@ void Charactor::OnCreate() {
 
 void Charactor::SetStatus(CharactorStatus status) {
     if (status == charactorStatus) return;
-    platform::Trace::Event("runner", {{"name", gameObject()->name()},
-                                      {"from", platform::EnumName(charactorStatus)},
-                                      {"to", platform::EnumName(status)}});
+    TraceStatusChange(*gameObject(), charactorStatus, status);
     charactorStatus = status;
     _rigidbody->SetIsKinematic(false);
     PlayStatusAnimation(*animator, status);

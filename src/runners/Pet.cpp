@@ -1,6 +1,5 @@
 #include "runners/Pet.h"
 
-#include "platform/app/Trace.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "runners/StatusAnimation.h"
@@ -16,9 +15,7 @@ void Pet::OnCreate() {
 
 void Pet::SetStatus(CharactorStatus status) {
     if (status == charactorStatus) return;
-    platform::Trace::Event("runner", {{"name", gameObject()->name()},
-                                      {"from", platform::EnumName(charactorStatus)},
-                                      {"to", platform::EnumName(status)}});
+    TraceStatusChange(*gameObject(), charactorStatus, status);
     charactorStatus = status;
     PlayStatusAnimation(*_animator, status);
 }

@@ -1,5 +1,8 @@
 #include "runners/StatusAnimation.h"
 
+#include "platform/app/Trace.h"
+#include "platform/scene/GameObject.h"
+
 namespace game {
 
 void PlayStatusAnimation(platform::Animator& animator, CharactorStatus status) {
@@ -23,6 +26,11 @@ void PlayStatusAnimation(platform::Animator& animator, CharactorStatus status) {
         break;
     }
     animator.SetInteger(StateParameter, state);
+}
+
+void TraceStatusChange(const platform::GameObject& carrier, CharactorStatus from, CharactorStatus to) {
+    platform::Trace::Event("runner",
+                           {{"name", carrier.name()}, {"from", platform::EnumName(from)}, {"to", platform::EnumName(to)}});
 }
 
 }  // namespace game

@@ -16,4 +16,7 @@ inline constexpr std::string_view StateParameter = "state";
 // then "state": IDLE 0, RUN 1, JUMP 2, VICTORY 3, VICTORY1 4, DEAD 5. NONE writes nothing.
 void PlayStatusAnimation(platform::Animator& animator, CharactorStatus status);
 
+// Writes the `runner` line of the trace for a carrier's status change.
+void TraceStatusChange(const platform::GameObject& carrier, CharactorStatus from, CharactorStatus to);
+
 }  // namespace game

@@ -3,12 +3,14 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "support/Required.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace game::testing {
+
+using platform::testing::Required;
 
 class CoreFixture : public ::testing::Test {
 protected:
@@ -20,12 +22,6 @@ protected:
     // Runs frames for about `seconds` of frame time, rounded to whole frames.
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / frame + 0.5f)); }
 
-    // What a look-up returned, which the test cannot do without.
-    template <class T>
-    static T& Required(T* found) {
-        if (!found) throw std::logic_error("a look-up the test relies on returned none");
-        return *found;
-    }
 
     platform::Engine engine;
     platform::LogCapture log;

@@ -12,13 +12,15 @@
 #include "platform/device/MemoryAnalyticsReporter.h"
 #include "platform/device/MemoryPreferenceStore.h"
 #include "support/BuildAssets.h"
+#include "support/Required.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace game::testing {
+
+using platform::testing::Required;
 
 class GameSession {
 public:
@@ -54,11 +56,6 @@ public:
         return count;
     }
 
-    template <class T>
-    static T& Required(T* found) {
-        if (!found) throw std::logic_error("a look-up the test relies on returned none");
-        return *found;
-    }
 
     platform::MemoryPreferenceStore preferences;
     platform::MemoryAnalyticsReporter analytics;

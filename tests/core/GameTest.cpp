@@ -8,6 +8,7 @@
 #include "runners/PlayerCharactor.h"
 #include "support/TraceFile.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct Arrivals {
 };
 
 PlayerCharactor& Runner() {
-    Game& game = Game::Instance() ? *Game::Instance() : throw std::logic_error("no game");
+    Game& game = Required(Game::Instance());
     if (game.players.empty() || !game.players[0]) throw std::logic_error("no runner");
     auto* runner = game.players[0]->GetComponent<PlayerCharactor>();
     if (!runner) throw std::logic_error("the runner has no PlayerCharactor");
