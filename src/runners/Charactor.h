@@ -1,13 +1,16 @@
 #pragma once
 // The runner: the character that carries the front of a stretcher along the course. It owns the runner's
-// status and the animation each status plays, and passes every status change on to its rear bearer.
+// status and the animation each status plays, the jump arc, victory and death, its physical movement, and
+// the per-frame work that keeps its stretcher and its rear bearer with it.
 
 #include "core/BaseBehaviour.h"
 #include "core/Cfg.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "runners/CharactorStatus.h"
+#include "runners/Walk_L_R.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +25,11 @@ class Charactor : public BaseBehaviour {
     PLATFORM_COMPONENT(Charactor)
 
 public:
+    // The jump arc: this far along the runner's forward direction, this high, in this time.
+    static constexpr float JumpLength = 9.2f;
+    static constexpr float JumpHeight = 2;
+    static constexpr float JumpSeconds = 0.9f;
+
     CharactorStatus charactorStatus = CharactorStatus::NONE;
     bool isCanMove = false;
     bool isReachEnd = false;  // the run is won
@@ -30,33 +38,65 @@ public:
     float gold = 0;
     int32_t id = 0;
     float LR_Speed = Cfg::LR_Speed;
-    float Forward_Speed = 0;
+    float Forward_Speed = 0;  // Cfg::Forward_Speed from creation on
     platform::Ref<Stretcher> _stretcher;
     platform::Ref<Pet> _pet;
 
     const std::string& CharactorName() const { return charactorName; }
     void SetCharactorName(std::string name) { charactorName = std::move(name); }
 
-    // Stores the status, makes the body non-kinematic, plays the status's animation and tells the rear
-    // bearer; the current status again changes nothing.
+    // Stores the status, makes the body non-kinematic, plays the status's animation (a jump also starts the
+    // arc) and tells the rear bearer; the current status again changes nothing.
     void SetStatus(CharactorStatus status);
     void StartGame();
     void SetPet(Pet* pet);
+    void Win();
+    // Collapses as a ragdoll with the rear bearer. Unguarded: a second call repeats all but the status change.
+    void SetDie();
+
+    // One physics step of movement with the steering record: the body's velocity moves 35 % of the way to
+    // the forward speed plus the sideways steering (plus gravity in the air).
+    void Move(Walk_L_R dir);
+    // The "ground" collider from 1 unit above to 0.5 below the runner's origin, or none.
+    platform::GameObject* isOnGround() const;
+    // Whether a "footlog" collider lies within 1 unit below the point 1 unit above the origin.
+    bool isOnAir() const;
 
     void VisitFields(platform::FieldVisitor& visitor) override;
 
 protected:
     void OnCreate() override;
+    void Start() override;
+    // Turns the model into the steering, and places the stretcher and the rear bearer.
+    void Update() override;
+    // Ends knock-backs, and wins once past the finish line with an empty stretcher.
+    void LateUpdate() override;
 
     platform::Ref<platform::Animator> animator;
-    platform::Ref<platform::Rigidbody> _rigidbody;
+    platform::Ref<platform::GameObject> endTarget;
     std::string charactorName;
+    platform::Vector3 pendingVelocity{0, 0, 0};
+    platform::Ref<platform::Rigidbody> _rigidbody;
 
 private:
+    void StartJumpArc();
     // The rear bearer strikes the runner's pose: the jump a moment later, the victory as its second pose.
     void TellPet(CharactorStatus status);
 
     platform::Ref<PlayerController> _playerController;
+    std::string _steering = "state";
+    int32_t optType = 0;  // 0: steering moves the runner sideways, 1: steering is ignored
+    bool isFinish = false;
+    platform::Ref<platform::Transform> turnOff_dir;
+    platform::Ref<platform::Transform> _HangingPoint;
+    platform::Ref<platform::Transform> _Root;
+    bool isIdleCompeled = false;
+    bool isReactionFly = false;
+    bool isBombeding = false;
+    bool isJumping = false;
+    platform::Vector3 _preVelocity{0, 0, 0};
+    bool isStopMove = false;
+    float rotateY = 0;  // the model root's smoothed steering yaw, degrees
 };
 
 }  // namespace game

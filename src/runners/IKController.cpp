@@ -2,7 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "runners/StatusAnimation.h"
+#include "runners/Carrier.h"
 
 PLATFORM_REGISTER_COMPONENT(game::IKController)
 
@@ -13,9 +13,7 @@ void IKController::Start() { animator = gameObject()->GetComponentInChildren<pla
 void IKController::OnIK(int /*layerIndex*/) {
     platform::Animator* arms = animator.get();
     if (!arms) return;
-    int state = arms->GetInteger(StateParameter);
-    // The victory poses (3, 4) and death (5) move the hands freely.
-    float weight = state == 3 || state == 4 || state == 5 ? 0.0f : 1.0f;
+    float weight = HandsFreeState(arms->GetInteger(StateParameter)) ? 0.0f : 1.0f;
     platform::Transform *left = nullptr, *right = nullptr;
     if (P_Type == 0) {
         left = F_L.get();

@@ -1,5 +1,6 @@
 #pragma once
-// The player's runner: the runner whose end of the run ends the level.
+// The player's runner: once its run has ended (dead, victorious or at the end) it hands the level on to
+// the settlement, every frame; the game takes the first request only.
 
 #include "runners/Charactor.h"
 
@@ -7,6 +8,9 @@ namespace game {
 
 class PlayerCharactor final : public Charactor {
     PLATFORM_COMPONENT(PlayerCharactor)
+
+protected:
+    void Update() override;
 };
 
 }  // namespace game

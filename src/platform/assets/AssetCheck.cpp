@@ -51,7 +51,8 @@ AssetErrors CheckAssets(const AssetRoot& root) {
         auto* templateRoot = dynamic_cast<GameObject*>(loaded);
         if (!templateRoot) continue;
         LogCapture capture;
-        engine.world().Instantiate(templateRoot);
+        // Named like its template, as the game names what it spawns, so name-based lookups hold.
+        engine.world().Instantiate(templateRoot)->SetName(templateRoot->name());
         engine.RunFrame(engineSettings.fixedDeltaTime);
         AddWarnings(capture, "Resources/" + path + ".json", errors);
     }

@@ -1,11 +1,11 @@
-#include "runners/StatusAnimation.h"
+#include "runners/Carrier.h"
 
+#include "core/TransformExtensions.h"
 #include "platform/app/Trace.h"
-#include "platform/scene/GameObject.h"
 
 namespace game {
 
-void PlayStatusAnimation(platform::Animator& animator, CharactorStatus status) {
+void PlayStatusAnimation(platform::Animator& animator, std::string_view parameter, CharactorStatus status) {
     int state = 0;
     switch (status) {
     case CharactorStatus::NONE: return;
@@ -25,12 +25,24 @@ void PlayStatusAnimation(platform::Animator& animator, CharactorStatus status) {
         state = 4;
         break;
     }
-    animator.SetInteger(StateParameter, state);
+    animator.SetInteger(parameter, state);
 }
 
 void TraceStatusChange(const platform::GameObject& carrier, CharactorStatus from, CharactorStatus to) {
     platform::Trace::Event("runner",
                            {{"name", carrier.name()}, {"from", platform::EnumName(from)}, {"to", platform::EnumName(to)}});
+}
+
+platform::Transform& FindModelRoot(const platform::GameObject& carrier) {
+    const std::string& name = carrier.name();
+    size_t first = name.find('_');
+    if (first == std::string::npos)
+        throw platform::MissingReference("'" + name + "' has no '_' in its name to find its model by");
+    size_t second = name.find('_', first + 1);
+    std::string model = name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    platform::Transform* root = TransformExtensions::GetChildByName(carrier.transform(), model + " Root");
+    if (!root) throw platform::MissingReference("'" + name + "' has no '" + model + " Root'");
+    return *root;
 }
 
 }  // namespace game
