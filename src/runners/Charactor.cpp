@@ -63,6 +63,9 @@ void Charactor::StartJumpArc() {
     platform::Transform* self = transform();
     platform::Vector3 landing = self->position() + glm::normalize(self->forward()) * JumpLength;
     auto arc = platform::JumpTo(self, landing, JumpHeight, 1, JumpSeconds);
+    // The arc moves the runner after the frame's step has placed its stretcher and bearer: they catch up
+    // before the hands are put on the handles.
+    arc->OnUpdate([this] { CarryAlong(); });
     arc->OnComplete([this] {
         isJumping = false;
         _stretcher->SetIsJumping(false);
@@ -154,10 +157,14 @@ void Charactor::Update() {
     if (Stretcher* stretcher = _stretcher.get()) {
         stretcher->SetLRMoveSpeed(isFinish ? 0 : steering.speed);
         stretcher->SetModelLocalEulerAngles(rotateY);
-        stretcher->SetWorldPosition(_HangingPoint->position());
     }
+    if (Pet* pet = _pet.get()) pet->SetModelLocalEulerAngles(rotateY);
+    CarryAlong();
+}
+
+void Charactor::CarryAlong() {
+    if (Stretcher* stretcher = _stretcher.get()) stretcher->SetWorldPosition(_HangingPoint->position());
     if (Pet* pet = _pet.get()) {
-        pet->SetModelLocalEulerAngles(rotateY);
         platform::Vector3 follow = _stretcher->Pet_Follow_Pos->position();
         pet->SetWorldPosition({follow.x, transform()->position().y, follow.z});
     }

@@ -80,6 +80,8 @@ protected:
 
 private:
     void StartJumpArc();
+    // Places the stretcher at the hanging point and the rear bearer at its follow point, at the runner's y.
+    void CarryAlong();
     // The rear bearer strikes the runner's pose: the jump a moment later, the victory as its second pose.
     void TellPet(CharactorStatus status);
 

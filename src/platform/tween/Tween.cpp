@@ -40,6 +40,11 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
+Tween& Tween::OnUpdate(std::function<void()> callback) {
+    onUpdate_ = std::move(callback);
+    return *this;
+}
+
 void Tween::Kill(bool complete) {
     if (!IsActive()) return;
     if (complete) {
@@ -76,13 +81,23 @@ void Tween::Advance(float deltaTime) {
         if (!PlayLoop(duration_)) return EndQuietly();
         if (!IsActive()) return;
         ++loopsDone_;
-        if (duration_ <= 0 || (loops_ >= 0 && loopsDone_ >= loops_)) return Finish();
+        if (duration_ <= 0 || (loops_ >= 0 && loopsDone_ >= loops_)) {
+            Updated();
+            if (IsActive()) Finish();
+            return;
+        }
         time -= duration_;
         elapsed_ = 0;
         Restart();
     }
     elapsed_ = time;
-    if (!PlayLoop(time)) EndQuietly();
+    if (!PlayLoop(time)) return EndQuietly();
+    Updated();
+}
+
+void Tween::Updated() {
+    // A copy, so that the callback may replace or drop the tween's own.
+    if (onUpdate_) Call(std::function<void()>(onUpdate_));
 }
 
 bool Tween::Start() {

@@ -31,6 +31,9 @@ public:
     Tween& SetDelay(float seconds);
     // Runs once the tween has played all its loops, inside the manager's Tick.
     Tween& OnComplete(std::function<void()> callback);
+    // Runs after every tick that moved the tween, the last one included (before the completion callback),
+    // so that whatever follows the tweened value can catch up in the same frame.
+    Tween& OnUpdate(std::function<void()> callback);
 
     // Not killed and not complete.
     bool IsActive() const { return state_ == State::Playing; }
@@ -60,7 +63,10 @@ protected:
     // Called once the tween is killed, so that a sequence can stop what it holds.
     virtual void OnKilled() {}
     // Drops the callbacks, which may hold the tween itself, once it no longer runs.
-    virtual void ReleaseCallbacks() { onComplete_ = nullptr; }
+    virtual void ReleaseCallbacks() {
+        onComplete_ = nullptr;
+        onUpdate_ = nullptr;
+    }
 
     float duration_;
     Ease ease_ = Ease::OutQuad;
@@ -75,6 +81,7 @@ private:
     void Advance(float deltaTime);
     bool Start();
     void Finish();
+    void Updated();
     void EndQuietly();
     // Back to before the first tick, start values shown, for a sequence that starts a new loop.
     void Rewind();
@@ -84,6 +91,7 @@ private:
     static void Call(const std::function<void()>& callback);
 
     std::function<void()> onComplete_;
+    std::function<void()> onUpdate_;
     float delay_ = 0;
     float delayLeft_ = 0;
     float elapsed_ = 0;  // within the current loop

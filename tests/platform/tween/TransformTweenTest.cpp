@@ -2,6 +2,8 @@
 
 #include "platform/math/Math.h"
 
+#include <vector>
+
 namespace {
 
 using namespace platform;
@@ -17,6 +19,31 @@ TEST_F(TransformTweens, MoveLandsExactlyOnItsEnd) {
     MoveTo(t, end, 0.5f);
     RunFrames(40);
     EXPECT_EQ(t.position(), end);
+}
+
+TEST_F(TransformTweens, AnUpdateCallbackSeesEveryTickThatMovedTheTweenUpToItsEnd) {
+    platform::Transform& moved = NewTransform();
+    std::vector<float> seen;
+    auto tween = platform::MoveTo(moved, {0, 0, 6}, 0.1f);
+    tween->SetEase(platform::Ease::Linear).SetDelay(0.05f);
+    bool completedAfterLastUpdate = false;
+    tween->OnUpdate([&] { seen.push_back(moved.position().z); });
+    tween->OnComplete([&] { completedAfterLastUpdate = !seen.empty() && seen.back() == 6; });
+    RunFrames(12, 0.02f);
+    // The delay's ticks move nothing; the one that ends it moves the rest of its step (0.01 s), and each later
+    // tick is seen once, the landing on the end included.
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_NEAR(seen.front(), 0.6f, 1e-4f);
+    EXPECT_EQ(seen.back(), 6);
+    EXPECT_TRUE(completedAfterLastUpdate);
+
+    auto killed = platform::MoveTo(moved, {0, 0, 0}, 1);
+    int updates = 0;
+    killed->OnUpdate([&] { ++updates; });
+    RunFrames(2, 0.02f);
+    killed->Kill();
+    RunFrames(2, 0.02f);
+    EXPECT_EQ(updates, 2);
 }
 
 TEST_F(TransformTweens, DefaultEaseIsOutQuad) {
