@@ -17,7 +17,9 @@ float DampedRemainder(float seconds, float deltaTime) {
 }
 
 CameraState VirtualCamera::state() const {
-    return {transform()->position(), transform()->rotation(), fieldOfView};
+    CameraState placement{transform()->position(), transform()->rotation(), fieldOfView, std::nullopt};
+    if (Transform* target = lookAt.get()) placement.focus = target->position() + lookAtOffset;
+    return placement;
 }
 
 void VirtualCamera::UpdateState(float deltaTime) {

@@ -128,6 +128,26 @@ TEST_F(CameraBrainTest, FollowsAndLooksAtItsTargetsWithDamping) {
     EXPECT_NEAR(brain_->transform()->position().z, 3 - 0.1f, 0.01f);
 }
 
+TEST_F(CameraBrainTest, ASwingBetweenTwoCamerasOnOneTargetKeepsLookingAtTheBlendedPoint) {
+    GameObject* runner = GameObject::Create("Runner");
+    for (VirtualCamera* camera : {first_, second_}) {
+        camera->follow = runner->transform();
+        camera->lookAt = runner->transform();
+    }
+    first_->followOffset = {0, 2, 5};  // in front, looking back at the runner
+    second_->followOffset = {0, 6, -8};
+    second_->lookAtOffset = {0, 0, 12};  // behind, looking ahead of it
+    brain_->SetDefaultBlend(2);
+    Run(Frame);
+    SwitchTo(second_);
+    Run(Frame);
+    Run(1);  // halfway: the eased weight is one half
+    Vector3 camera = brain_->transform()->position();
+    EXPECT_NEAR(glm::distance(camera, Vector3(0, 4, -1.5f)), 0, 1e-3f);
+    Vector3 toBlendedPoint = glm::normalize(Vector3(0, 0, 6) - camera);
+    EXPECT_NEAR(glm::dot(brain_->transform()->forward(), toBlendedPoint), 1, 1e-5f);
+}
+
 TEST_F(CameraBrainTest, LooksAtAPointOffsetFromItsTargetInWorldAxes) {
     GameObject* runner = GameObject::Create("Runner");
     runner->transform()->SetEulerAngles({0, 90, 0});  // the offset ignores the target's turn
