@@ -1,0 +1,142 @@
+#include "stretcher/Soldier.h"
+
+#include "core/BehaviourExtensions.h"
+#include "core/TransformExtensions.h"
+#include "platform/app/Log.h"
+#include "platform/app/Random.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tweens.h"
+
+#include <glm/geometric.hpp>
+
+#include <string>
+
+PLATFORM_REGISTER_COMPONENT(game::Soldier)
+
+namespace game {
+
+namespace {
+
+constexpr int DeadAnimationState = 5;
+constexpr float SettleSeconds = 3;     // after the first frame, a lying soldier's pelvis is fixed
+constexpr float WatchAfter = 1;        // seconds after the knock before the rest watch begins
+constexpr float SinkAtLatest = 4;      // seconds after the knock
+constexpr float SinkDepth = 2;
+constexpr float SinkSeconds = 2;
+constexpr float BedSlideSeconds = 0.5f;
+
+}  // namespace
+
+void Soldier::OnCreate() {
+    animator = gameObject()->GetComponentInChildren<platform::Animator>(true);
+    ragdoll = gameObject()->GetComponentInChildren<platform::RagdollController>(true);
+    if (platform::RagdollController* body = ragdoll.get())
+        body->SetState(platform::RagdollState::Dead);
+    else
+        platform::Log::Warning("the soldier '" + gameObject()->name() + "' has no ragdoll");
+    Pelvis = TransformExtensions::GetChildByName(transform(), "Bip001 Pelvis");
+    if (!Pelvis) platform::Log::Warning("the soldier '" + gameObject()->name() + "' has no 'Bip001 Pelvis'");
+    SetStatus(CharactorStatus::NONE);
+    // Drawn in this order, so that a seed replays the same poses.
+    int x = platform::Random::Range(-90, 90);
+    int y = platform::Random::Range(0, 360);
+    int z = platform::Random::Range(-90, 90);
+    transform()->SetLocalEulerAngles({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+}
+
+void Soldier::Start() {
+    BehaviourExtensions::Delay(*this, SettleSeconds, [this] {
+        pelvis_rigd = PelvisBody();
+        // A soldier already flung or bedded moves on its own by now: fixing it would freeze it mid-air.
+        if (pelvis_rigd && !released_) pelvis_rigd->SetIsKinematic(true);
+    });
+}
+
+void Soldier::Update() {
+    if (fromStretcheerDrop != Watching) return;
+    platform::Rigidbody* body = pelvis_rigd.get();
+    if (body && glm::length(body->velocity()) <= RestSpeed) Sink();
+}
+
+platform::Rigidbody* Soldier::PelvisBody() const {
+    platform::Transform* pelvis = Pelvis.get();
+    return pelvis ? pelvis->gameObject()->GetComponent<platform::Rigidbody>() : nullptr;
+}
+
+void Soldier::SetStatus(CharactorStatus status) {
+    if (status == charactorStatus) return;
+    charactorStatus = status;
+    if (status != CharactorStatus::DEAD) return;
+    if (platform::Animator* animation = animator.get()) animation->SetInteger("state", DeadAnimationState);
+}
+
+void Soldier::AlterLayer(std::string_view LayerName) {
+    int layer = platform::LayerMask::NameToLayer(LayerName);
+    if (layer < 0) {
+        platform::Log::Warning("the soldier '" + gameObject()->name() + "' cannot move to the unknown layer '" +
+                               std::string(LayerName) + "'");
+        return;
+    }
+    for (platform::Rigidbody* body : gameObject()->GetComponentsInChildren<platform::Rigidbody>(true))
+        body->gameObject()->SetLayer(layer);
+}
+
+void Soldier::AddForce(const platform::Vector3& dir, bool isDestroy) {
+    released_ = true;
+    AlterLayer("dropSoldier");
+    // Recorded now at the latest, so that the rest watch of a soldier knocked off early has a body to read.
+    if (!pelvis_rigd) pelvis_rigd = PelvisBody();
+    if (platform::Rigidbody* body = pelvis_rigd.get()) {
+        body->SetIsKinematic(false);
+        body->AddForce(dir * FlingImpulse, platform::ForceMode::Impulse);
+    }
+    if (!isDestroy) return;
+    BehaviourExtensions::Delay(*this, WatchAfter, [this] { fromStretcheerDrop = Watching; });
+    BehaviourExtensions::Delay(*this, SinkAtLatest, [this] { Sink(); });
+}
+
+void Soldier::Sink() {
+    fromStretcheerDrop = Sinking;
+    if (platform::RagdollController* body = ragdoll.get()) body->gameObject()->SetActive(false);
+    platform::Vector3 below = transform()->position() - platform::Vector3{0, SinkDepth, 0};
+    auto sink = platform::MoveTo(transform(), below, SinkSeconds);
+    sink->OnComplete([this] { platform::Destroy(gameObject()); });
+    tweenList.push_back(sink);
+}
+
+void Soldier::MoveToBed(const platform::Vector3& pos) {
+    released_ = true;
+    auto slide = platform::MoveTo(Pelvis, pos, BedSlideSeconds);
+    slide->OnComplete([this] {
+        SetDie();
+        if (platform::Rigidbody* body = PelvisBody()) body->SetIsKinematic(false);
+        // Riders touch nothing; on the bed the soldier lies on the mattress like any fallen one.
+        AlterLayer("dropSoldier");
+    });
+    tweenList.push_back(slide);
+}
+
+void Soldier::SetDeadAnim() {
+    if (platform::RagdollController* body = ragdoll.get()) body->SetState(platform::RagdollState::Alive);
+    SetStatus(CharactorStatus::DEAD);
+}
+
+void Soldier::SetDie() {
+    if (platform::RagdollController* body = ragdoll.get()) body->SetState(platform::RagdollState::Dead);
+}
+
+void Soldier::VisitFields(platform::FieldVisitor& visitor) {
+    BaseBehaviour::VisitFields(visitor);
+    visitor.Field("isExtricate", isExtricate);
+    visitor.Field("ragdoll", ragdoll);
+    visitor.Field("animator", animator);
+    visitor.Field("charactorStatus", charactorStatus);
+    visitor.Field("Pelvis", Pelvis);
+    visitor.Field("fromStretcheerDrop", fromStretcheerDrop);
+    visitor.Field("pelvis_rigd", pelvis_rigd);
+}
+
+}  // namespace game
