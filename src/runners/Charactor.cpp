@@ -150,6 +150,8 @@ bool Charactor::isOnAir() const {
 
 void Charactor::Update() {
     if (charactorStatus == CharactorStatus::DEAD || !isCanMove) return;
+    IsFindPanzerRadar();
+    IsFindGrenadeArea();
     const Walk_L_R& steering = _playerController->walk_l_r;
     float target = isJumping || isReactionFly || isBombeding ? 0 : steering.rotateY;
     rotateY = isFinish ? 0 : rotateY + YawSmoothing * (target - rotateY);

@@ -54,6 +54,19 @@ public:
     // Collapses as a ragdoll with the rear bearer. Unguarded: a second call repeats all but the status change.
     void SetDie();
 
+    // Contacts with the course: triggers (finish, end, turn, jump ramp) and collisions (soldier, obstacle,
+    // tank). Pieces are known by their tags.
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnCollisionEnter(const platform::Collision& collision) override;
+    // Thrown back off an obstacle or a tank, reflected about the contact's normal.
+    void AddReactionFly(const platform::Collision& collision);
+    // A bomb's blast: within its radius the runner is thrown away from it and loses `dropSoldier` soldiers,
+    // or dies with an empty stretcher. The bomb goes either way, unless a blast is already throwing the runner.
+    void IsBombed(platform::GameObject* bombObj, int32_t dropSoldier);
+    // The look-ahead rays: a tank's radar box wakes its tank, a grenade post throws.
+    void IsFindPanzerRadar();
+    void IsFindGrenadeArea();
+
     // One physics step of movement with the steering record: the body's velocity moves 35 % of the way to
     // the forward speed plus the sideways steering (plus gravity in the air).
     void Move(Walk_L_R dir);
@@ -80,6 +93,12 @@ protected:
 
 private:
     void StartJumpArc();
+    void ReachFinishLine(const platform::GameObject& line);
+    void TakeTurn(platform::GameObject& marker);
+    // Flies off at 8 along `direction`'s horizontal part and 15 up.
+    void ThrowBack(const platform::Vector3& direction);
+    // The runner's right, normalised: the way soldiers are thrown off the stack.
+    platform::Vector3 KnockOffDirection() const;
     // Places the stretcher at the hanging point and the rear bearer at its follow point, at the runner's y.
     void CarryAlong();
     // The rear bearer strikes the runner's pose: the jump a moment later, the victory as its second pose.

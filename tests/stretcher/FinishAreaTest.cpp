@@ -69,7 +69,11 @@ protected:
             soldiers.push_back(&Required(copy->GetComponent<Soldier>()));
         }
         RunFrames(1);
-        for (Soldier* soldier : soldiers) stretcher->PutSoldier(*soldier);
+        // Taken as a runner takes them, so that a runner brushing past a bed never picks one up again.
+        for (Soldier* soldier : soldiers) {
+            soldier->isExtricate = true;
+            stretcher->PutSoldier(*soldier);
+        }
         return soldiers;
     }
 
