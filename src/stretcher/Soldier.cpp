@@ -113,6 +113,11 @@ void Soldier::MoveToBed(const platform::Vector3& pos) {
     slide->OnComplete([this] {
         SetDie();
         if (platform::Rigidbody* body = PelvisBody()) body->SetIsKinematic(false);
+        // The limbs trailed the slide; they flop down where the soldier lies instead of flinging it off.
+        for (platform::Rigidbody* limb : gameObject()->GetComponentsInChildren<platform::Rigidbody>(true)) {
+            limb->SetVelocity({0, 0, 0});
+            limb->SetAngularVelocity({0, 0, 0});
+        }
         // Riders touch nothing; on the bed the soldier lies on the mattress like any fallen one.
         AlterLayer("dropSoldier");
     });

@@ -162,6 +162,7 @@ TEST_F(FinishArea, FiveSoldiersLieTwoTwoAndOneWithTheTopOneLeftAndTheThirdPlatfo
         EXPECT_GT(pelvis.y, laid.target.y) << "it lies on the mattress, not through it";
         EXPECT_LT(pelvis.y, laid.target.y + 0.5f);
         EXPECT_LT(std::abs(pelvis.x - laid.target.x), 1.0f);
+        EXPECT_LT(std::abs(pelvis.z - laid.target.z), 0.5f);
     }
     std::vector<nlohmann::json> beds = trace.Events("bed");
     ASSERT_EQ(beds.size(), 3u);
