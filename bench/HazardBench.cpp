@@ -1,0 +1,91 @@
+// The busiest moment of a test course: the runner with a full stack running past four patrolling tanks,
+// two bombs in the air and a fire column going up, one frame of the headless game loop plus the main
+// camera's draw list. Goal: under 2 ms of CPU.
+
+#include "BenchAssets.h"
+#include "GameOnFirstScene.h"
+#include "core/ResManager.h"
+#include "hazards/Grenade.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderService.h"
+#include "platform/scene/World.h"
+#include "runners/PlayerCharactor.h"
+#include "stretcher/Soldier.h"
+#include "stretcher/Stretcher.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using platform::GameObject;
+
+constexpr float Frame = 1.0f / 60;
+constexpr int Tanks = 4, Posts = 2, Riders = 30;
+constexpr int FramesMeasured = 240;  // four seconds of the run, within the course
+
+GameObject* Place(const char* path, const platform::Vector3& at, float yaw = 0) {
+    GameObject* copy = platform::Instantiate(platform::Resources::Load<GameObject>(path));
+    copy->transform()->SetPositionAndRotation(at, platform::math::Euler({0, yaw, 0}));
+    return copy;
+}
+
+void BM_FrameAtTheBusiestMomentOfACourse(benchmark::State& state) {
+    auto settings = bench::SettingsWithBuildAssets();
+    if (!settings) return state.SkipWithError("the build's assets do not load");
+    bench::GameOnFirstScene run(*settings);
+    game::Game* game = run.game();
+    if (!game) return state.SkipWithError("the first scene does not start the game");
+    platform::Engine& engine = run.engine();
+
+    GameObject* ground = GameObject::Create("Long Ground");
+    ground->SetLayer(platform::LayerMask::NameToLayer("ground"));
+    ground->transform()->SetPosition({0, -0.5f, 100});
+    ground->AddComponent<platform::BoxCollider>()->SetSize({60, 1, 260});
+    for (int i = 0; i < Tanks; ++i)
+        Place("Pieces/Tank", {i % 2 ? 9.0f : -9.0f, 0, 12.0f + 8 * static_cast<float>(i)}, i % 2 ? -90.0f : 90.0f);
+
+    auto* runner = game->players[0]->GetComponent<game::PlayerCharactor>();
+    game::Stretcher& stretcher = *runner->_stretcher;
+    for (int i = 0; i < Riders; ++i) {
+        auto* soldier = Place("Characters/Soldier", {30, 0.3f, 2.0f * static_cast<float>(i)})->GetComponent<game::Soldier>();
+        engine.RunFrame(Frame);
+        soldier->isExtricate = true;
+        stretcher.PutSoldier(*soldier);
+    }
+    game->SetGameStatus(game::GameStatus::GAMING);
+    for (int i = 0; i < 30; ++i) engine.RunFrame(Frame);
+
+    platform::RenderService& render = engine.service<platform::RenderService>();
+    platform::FrameEnvironment environment;
+    platform::DrawList drawList;
+    int frame = 0;
+    for (auto _ : state) {
+        // Every second two more posts throw, so that two bombs are in the air, and a fire column goes up.
+        if (frame % 60 == 0) {
+            state.PauseTiming();
+            platform::Vector3 at = runner->transform()->position();
+            for (int i = 0; i < Posts; ++i) {
+                GameObject* post = Place("Pieces/GrenadePost", at + platform::Vector3{12, 0, 30.0f + 10 * static_cast<float>(i)});
+                engine.RunFrame(Frame);  // its bomb hides on its first frame
+                post->GetComponent<game::Grenade>()->ThrowGrenade();
+            }
+            if (auto* fire = game::ResManager::Instance()->LoadAsset<GameObject>("Effects/TallExplosionFire 1", ""))
+                platform::Instantiate(fire)->transform()->SetPosition(runner->transform()->position() + platform::Vector3{3, 0, 6});
+            state.ResumeTiming();
+        }
+        engine.RunFrame(Frame);
+        render.BuildFrame(environment, drawList);
+        benchmark::DoNotOptimize(drawList.instances.data());
+        ++frame;
+    }
+    state.counters["riders"] = static_cast<double>(stretcher.Soldiers().size());
+    state.counters["instances"] = static_cast<double>(drawList.instances.size());
+}
+BENCHMARK(BM_FrameAtTheBusiestMomentOfACourse)->Unit(benchmark::kMillisecond)->Iterations(FramesMeasured);
+
+}  // namespace
