@@ -92,7 +92,8 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
         std::fprintf(stderr, "medevac: the scene '%s' does not load\n", scene.c_str());
         return 1;
     }
-    if (std::string error; !launch::ApplyGameOptions(options, error)) {
+    launch::GameRun gameRun;
+    if (std::string error; !launch::ApplyGameOptions(options, engine, gameRun, error)) {
         std::fprintf(stderr, "medevac: %s\n", error.c_str());
         return 2;
     }

@@ -35,6 +35,7 @@ public:
     // The planned flight time and the launch velocity of the last throw.
     float flightTime() const { return time; }
     const platform::Vector3& launchVelocity() const { return speed; }
+    bool isThrown() const { return isStartThrow; }
     bool hasLanded() const { return isStop; }
 
     void VisitFields(platform::FieldVisitor& visitor) override;

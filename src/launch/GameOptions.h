@@ -1,14 +1,25 @@
 #pragma once
 // The game's own options, applied to the first scene once it is built and before its first frame.
 
+#include "bot/RunSummary.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/Engine.h"
 
+#include <memory>
 #include <string>
 
 namespace launch {
 
-// --level N stores N as the level to play next; --map N makes every level entry build map N. False, with
-// `error` naming the option, when the scene has no game to apply them to or the map does not exist.
-bool ApplyGameOptions(const platform::LaunchOptions& options, std::string& error);
+// What the game's options keep running for the whole run.
+struct GameRun {
+    std::unique_ptr<game::RunSummary> summary;
+};
+
+// --level N stores N as the level to play next; --map N makes every level entry build map N; --bot puts the
+// built-in player on the touch input; --summary and --levels record the levels and end the run. False, with
+// `error` naming the option, when the scene has no game to apply them to, the map does not exist or the
+// summary cannot be written.
+bool ApplyGameOptions(const platform::LaunchOptions& options, platform::Engine& engine, GameRun& run,
+                      std::string& error);
 
 }  // namespace launch

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -95,6 +96,8 @@ private:
     void StartJumpArc();
     void ReachFinishLine(const platform::GameObject& line);
     void TakeTurn(platform::GameObject& marker);
+    // Dies of what hit it ("obstacle", "panzer" or "blast"), which the trace records.
+    void DieOf(std::string_view cause);
     // Flies off at 8 along `direction`'s horizontal part and 15 up.
     void ThrowBack(const platform::Vector3& direction);
     // The runner's right, normalised: the way soldiers are thrown off the stack.

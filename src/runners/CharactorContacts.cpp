@@ -9,6 +9,7 @@
 #include "hazards/Grenade.h"
 #include "hazards/Panzer.h"
 #include "platform/app/Log.h"
+#include "platform/app/Trace.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -116,9 +117,14 @@ void Charactor::OnCollisionEnter(const platform::Collision& collision) {
             Vibrate();
             _stretcher->HoldSoldier(count, KnockOffDirection());
         } else {
-            SetDie();
+            DieOf(hit.tag());
         }
     }
+}
+
+void Charactor::DieOf(std::string_view cause) {
+    platform::Trace::Event("death", {{"name", gameObject()->name()}, {"cause", std::string(cause)}});
+    SetDie();
 }
 
 void Charactor::AddReactionFly(const platform::Collision& collision) {
@@ -150,7 +156,7 @@ void Charactor::IsBombed(platform::GameObject* bombObj, int32_t dropSoldier) {
             Vibrate();
             _stretcher->HoldSoldier(dropSoldier, KnockOffDirection());
         } else {
-            SetDie();
+            DieOf("blast");
         }
     }
     platform::Destroy(bombObj);

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"--map", "0"}, "--map 0: expects a whole number from 1 to 99"},
                     BadArguments{{"--map", "100"}, "--map 100: expects a whole number from 1 to 99"},
                     BadArguments{{"--map", "three"}, "--map three: expects a whole number from 1 to 99"},
-                    BadArguments{{"--map"}, "--map needs a value (N)"}));
+                    BadArguments{{"--map"}, "--map needs a value (N)"},
+                    BadArguments{{"--bot", "crooked"}, "--bot crooked: expects win or straight"},
+                    BadArguments{{"--levels", "0"}, "--levels 0: expects a whole number from 1 to 1000000"},
+                    BadArguments{{"--summary"}, "--summary needs a value (FILE)"}));
 
 struct GoodArguments {
     std::vector<std::string> arguments;
@@ -87,6 +90,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   "tree.json", 0.5},
                     GoodArguments{{"--at=3", "--screenshot", "a.png", "--dump=tree.json", "--map", "7"},
                                   std::nullopt, 7, "tree.json", 3}));
+
+TEST(CommandLine, TheBotsModeMayBeLeftOutOrGiven) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* bot;
+    };
+    for (const Case& c : {Case{{"--bot"}, "win"}, Case{{"--bot", "--levels", "3"}, "win"}, Case{{"--bot", "win"}, "win"},
+                          Case{{"--bot=straight"}, "straight"}, Case{{"--bot", "straight", "--headless"}, "straight"},
+                          Case{{"--headless"}, ""}}) {
+        auto parsed = ParseCommandLine(c.arguments);
+        ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.error;
+        EXPECT_EQ(parsed.options.bot, c.bot) << c.arguments.size();
+    }
+    auto parsed = ParseCommandLine({"--bot", "--levels", "20", "--summary", "s.jsonl"});
+    EXPECT_EQ(parsed.options.levels, 20);
+    EXPECT_EQ(parsed.options.summaryPath, "s.jsonl");
+}
 
 TEST(CommandLine, ReadsTheWindowAndScreenshotOptions) {
     auto parsed = ParseCommandLine({"--size", "720x1280", "--fullscreen", "--screenshot=out.png", "--at", "2.5"});
@@ -127,7 +147,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     for (const char* option : {"--headless", "--frames N", "--seed N", "--frame-time SECONDS", "--trace FILE", "--input FILE",
                                "--scene NAME", "--assets DIR", "--data-dir DIR", "--check-assets", "--size WxH",
                                "--fullscreen", "--screenshot FILE", "--dump FILE", "--at SECONDS", "--level N",
-                               "--map N", "--help"})
+                               "--map N", "--bot [win|straight]", "--levels N", "--summary FILE", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -18,6 +18,7 @@ struct OptionSpec {
     const char* help;
     // Stores the value; returns an explanation when the value is not acceptable.
     std::function<std::optional<std::string>(std::string_view value, LaunchOptions& options)> apply;
+    bool valueOptional = false;  // the value may be left out; apply then gets an empty one
 };
 
 std::optional<uint64_t> ParseUnsigned(std::string_view text) {
@@ -128,6 +129,18 @@ const std::vector<OptionSpec>& Options() {
          [](std::string_view v, LaunchOptions& o) { return SetWhole(v, o.level, 1, 1000000); }},
         {"--map", "N", "load map N at every level entry",
          [](std::string_view v, LaunchOptions& o) { return SetWhole(v, o.map, 1, 99); }},
+        {"--bot", "[win|straight]", "play with the built-in player: steering to win (default), or never steering",
+         [](std::string_view v, LaunchOptions& o) -> std::optional<std::string> {
+             if (v.empty() || v == "win") o.bot = "win";
+             else if (v == "straight") o.bot = "straight";
+             else return "expects win or straight";
+             return std::nullopt;
+         },
+         true},
+        {"--levels", "N", "stop once N levels have been settled and left",
+         [](std::string_view v, LaunchOptions& o) { return SetWhole(v, o.levels, 1, 1000000); }},
+        {"--summary", "FILE", "write one JSON line per level settled and left",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.summaryPath, "expects a file name"); }},
     };
     return options;
 }
@@ -163,6 +176,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         if (spec->valueName) {
             if (inlineValue) {
                 value = *inlineValue;
+            } else if (spec->valueOptional && (i + 1 == arguments.size() || arguments[i + 1].starts_with("--"))) {
+                value = {};
             } else if (i + 1 < arguments.size()) {
                 value = arguments[++i];
             } else {

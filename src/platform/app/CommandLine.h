@@ -28,6 +28,9 @@ struct LaunchOptions {
     // The game's own options: parsed here, applied by the game.
     std::optional<int> level;  // start at this sequential level
     std::optional<int> map;    // load this map at every level entry
+    std::string bot;           // "win" or "straight": the built-in player plays; empty: nobody does
+    std::optional<int> levels;  // stop once this many levels have been settled and left
+    std::string summaryPath;    // one JSON line per level settled and left
 };
 
 struct ParsedCommandLine {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +17,8 @@ namespace {
 struct TraceState {
     std::ofstream file;
     int logListener = 0;
+    std::vector<std::pair<int, Trace::EventListener>> eventListeners;
+    int nextListenerId = 1;
 };
 
 TraceState& State() {
@@ -84,11 +87,32 @@ void Trace::Call(std::string_view service, std::string_view call, std::initializ
 }
 
 void Trace::Event(std::string_view name, std::initializer_list<Argument> arguments) {
+    // A copy: a listener may add or remove listeners.
+    auto listeners = State().eventListeners;
+    for (const auto& [id, listener] : listeners) listener(name, arguments);
     if (!isOpen()) return;
     nlohmann::json line = Stamped("event");
     line["event"] = name;
     line["args"] = ToJson(arguments);
     Write(line);
+}
+
+int Trace::AddEventListener(EventListener listener) {
+    TraceState& state = State();
+    int id = state.nextListenerId++;
+    state.eventListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Trace::RemoveEventListener(int id) {
+    auto& listeners = State().eventListeners;
+    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+const Trace::Value* Trace::Find(std::initializer_list<Argument> arguments, std::string_view name) {
+    for (const Argument& argument : arguments)
+        if (argument.first == name) return &argument.second;
+    return nullptr;
 }
 
 }  // namespace platform

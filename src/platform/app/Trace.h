@@ -3,6 +3,7 @@
 // analytics reports, haptic pulses), each stamped with the frame number and the game time.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ public:
     static void Call(std::string_view service, std::string_view call, std::initializer_list<Argument> arguments = {});
     // Records an event of the run itself, such as its start with the seed.
     static void Event(std::string_view name, std::initializer_list<Argument> arguments = {});
+
+    // Hears every event as it is recorded, with or without a trace file, until removed.
+    using EventListener = std::function<void(std::string_view name, std::initializer_list<Argument> arguments)>;
+    static int AddEventListener(EventListener listener);
+    static void RemoveEventListener(int id);
+    // The value of the argument `name`, or none.
+    static const Value* Find(std::initializer_list<Argument> arguments, std::string_view name);
 };
 
 }  // namespace platform

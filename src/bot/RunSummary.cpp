@@ -1,0 +1,113 @@
+#include "bot/RunSummary.h"
+
+#include "core/DataManager.h"
+#include "core/Game.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Time.h"
+#include "runners/PlayerCharactor.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <variant>
+
+namespace game {
+
+namespace {
+
+int64_t IntegerOf(std::initializer_list<platform::Trace::Argument> arguments, std::string_view name) {
+    const platform::Trace::Value* value = platform::Trace::Find(arguments, name);
+    if (!value) return 0;
+    if (auto* i = std::get_if<int64_t>(value)) return *i;
+    if (auto* u = std::get_if<uint64_t>(value)) return static_cast<int64_t>(*u);
+    if (auto* d = std::get_if<double>(value)) return static_cast<int64_t>(*d);
+    return 0;
+}
+
+std::string TextOf(std::initializer_list<platform::Trace::Argument> arguments, std::string_view name) {
+    const platform::Trace::Value* value = platform::Trace::Find(arguments, name);
+    auto* text = value ? std::get_if<std::string>(value) : nullptr;
+    return text ? *text : std::string();
+}
+
+int64_t StoredGold() {
+    DataManager* data = DataManager::Instance();
+    return data ? data->Gold() : 0;
+}
+
+}  // namespace
+
+RunSummary::RunSummary(const std::string& path, std::optional<int> levels) : path_(path), levels_(levels) {
+    if (!path.empty()) file_.open(path, std::ios::out | std::ios::trunc);
+    listener_ = platform::Trace::AddEventListener(
+        [this](std::string_view name, std::initializer_list<platform::Trace::Argument> arguments) { Hear(name, arguments); });
+}
+
+RunSummary::~RunSummary() { platform::Trace::RemoveEventListener(listener_); }
+
+bool RunSummary::ok(std::string& error) const {
+    if (path_.empty() || file_.is_open()) return true;
+    error = "cannot write the summary file '" + path_ + "'";
+    return false;
+}
+
+void RunSummary::Hear(std::string_view name, std::initializer_list<platform::Trace::Argument> arguments) {
+    if (name == "level") {
+        if (current_ && current_->settled) Finish(*current_);
+        current_ = Level{};
+        current_->level = IntegerOf(arguments, "level");
+        current_->map = IntegerOf(arguments, "map");
+        current_->goldBefore = StoredGold();
+        return;
+    }
+    if (!current_) return;
+    Level& level = *current_;
+    if (name == "status") {
+        std::string to = TextOf(arguments, "to");
+        if (to == "GAMING") level.startedAt = platform::Time::time();
+        if (to == "SETTLE") {
+            level.settled = true;
+            level.settledAt = platform::Time::time();
+            Game* game = Game::Instance();
+            auto* runner = game && !game->players.empty() && game->players[0]
+                               ? game->players[0]->GetComponent<PlayerCharactor>()
+                               : nullptr;
+            level.won = runner && runner->isReachEnd;
+            if (DataManager* data = DataManager::Instance()) level.mult = data->mult;
+        }
+    } else if (name == "stack") {
+        int64_t count = IntegerOf(arguments, "count");
+        std::string op = TextOf(arguments, "op");
+        if (op == "put") ++level.picked;
+        if ((op == "hold" || op == "throw") && count < level.carried) level.knocked += level.carried - count;
+        level.carried = count;
+    } else if (name == "bed") {
+        level.bedded += IntegerOf(arguments, "laid");
+    } else if (name == "death") {
+        if (!level.endedBy) level.endedBy = TextOf(arguments, "cause");
+    }
+}
+
+void RunSummary::Finish(const Level& left) {
+    int64_t goldAfter = StoredGold();
+    if (file_.is_open()) {
+        nlohmann::json line;
+        line["level"] = left.level;
+        line["map"] = left.map;
+        line["won"] = left.won;
+        line["ended_by"] = left.endedBy ? nlohmann::json(*left.endedBy) : nlohmann::json(nullptr);
+        line["picked"] = left.picked;
+        line["knocked"] = left.knocked;
+        line["bedded"] = left.bedded;
+        line["mult"] = std::round(left.mult * 10) / 10;
+        line["reward"] = goldAfter - left.goldBefore;
+        line["gold_before"] = left.goldBefore;
+        line["gold_after"] = goldAfter;
+        line["seconds"] = left.startedAt >= 0 ? std::round((left.settledAt - left.startedAt) * 100) / 100 : 0.0;
+        file_ << line.dump() << '\n' << std::flush;
+    }
+    ++levelsLeft_;
+    if (levels_ && levelsLeft_ >= *levels_) platform::Application::Quit();
+}
+
+}  // namespace game
