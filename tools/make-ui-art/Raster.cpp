@@ -49,16 +49,26 @@ bool InPolygon(Point p, std::span<const Point> corners) {
     return inside;
 }
 
-void Draw(Image& image, int left, int top, int width, int height, const Shader& shader) {
-    constexpr int Samples = 8;
+bool InGrownPolygon(Point p, std::span<const Point> corners, float grow) {
+    if (InPolygon(p, corners)) return true;
+    const Point* previous = &corners.back();
+    for (const Point& corner : corners) {
+        if (InCapsule(p, *previous, corner, grow)) return true;
+        previous = &corner;
+    }
+    return false;
+}
+
+void Draw(Image& image, int left, int top, int width, int height, const Shader& shader, int samples) {
+    const float step = 1.0f / static_cast<float>(samples);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // Averaged with premultiplied colour, so that transparent samples add no colour.
             float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < Samples; ++sy) {
-                for (int sx = 0; sx < Samples; ++sx) {
-                    Rgba c = shader({static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Samples,
-                                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Samples});
+            for (int sy = 0; sy < samples; ++sy) {
+                for (int sx = 0; sx < samples; ++sx) {
+                    Rgba c = shader({static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) * step,
+                                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) * step});
                     r += c.r * c.a;
                     g += c.g * c.a;
                     b += c.b * c.a;
@@ -71,7 +81,7 @@ void Draw(Image& image, int left, int top, int width, int height, const Shader& 
             image.rgba[at + 0] = a > 0 ? byte(r / a) : 0;
             image.rgba[at + 1] = a > 0 ? byte(g / a) : 0;
             image.rgba[at + 2] = a > 0 ? byte(b / a) : 0;
-            image.rgba[at + 3] = byte(a / (Samples * Samples));
+            image.rgba[at + 3] = byte(a / static_cast<float>(samples * samples));
         }
     }
 }

@@ -33,6 +33,11 @@ bool InPolygon(Point p, std::span<const Point> corners);
 inline bool InPolygon(Point p, std::initializer_list<Point> corners) {
     return InPolygon(p, std::span<const Point>(corners.begin(), corners.size()));
 }
+// Inside the polygon or within `grow` of its edges: the polygon with rounded outer corners, grown.
+bool InGrownPolygon(Point p, std::span<const Point> corners, float grow);
+inline bool InGrownPolygon(Point p, std::initializer_list<Point> corners, float grow) {
+    return InGrownPolygon(p, std::span<const Point>(corners.begin(), corners.size()), grow);
+}
 
 // The colour of a sprite at a point of its own rectangle.
 using Shader = std::function<Rgba(Point)>;
@@ -57,7 +62,7 @@ struct Image {
     std::vector<uint8_t> rgba = std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
 };
 
-// Fills the rectangle of `image` at (left, top) with `shader`, 8 x 8 samples a pixel.
-void Draw(Image& image, int left, int top, int width, int height, const Shader& shader);
+// Fills the rectangle of `image` at (left, top) with `shader`, `samples` x `samples` samples a pixel.
+void Draw(Image& image, int left, int top, int width, int height, const Shader& shader, int samples = 8);
 
 }  // namespace art

@@ -1,6 +1,7 @@
 #pragma once
-// Places rectangles on one texture in rows ("shelves"), tallest first, with transparent space between them
-// so that filtering never bleeds one sprite into another.
+// Places rectangles on one texture in rows ("shelves"), tallest first, each on the first shelf with room for
+// it, with transparent space between them so that filtering never bleeds one sprite into another. A corner
+// of the texture can be kept free for rectangles placed by hand.
 
 #include <vector>
 
@@ -19,7 +20,13 @@ struct Size {
     int width, height;
 };
 
+// The texture's top-left corner up to (right, bottom), kept free: shelves that start above `bottom` start
+// right of `right`.
+struct KeptCorner {
+    int right = 0, bottom = 0;
+};
+
 // Throws std::invalid_argument when a rectangle is wider than the texture.
-Packing PackOnShelves(const std::vector<Size>& sizes, int textureWidth, int padding);
+Packing PackOnShelves(const std::vector<Size>& sizes, int textureWidth, int padding, KeptCorner kept = {});
 
 }  // namespace art

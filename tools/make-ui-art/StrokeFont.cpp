@@ -19,20 +19,26 @@ constexpr Stroke C[] = {{{4, 0}, {1, 0}}, {{1, 0}, {0, 1}}, {{0, 1}, {0, 5}}, {{
 constexpr Stroke D[] = {{{0, 0}, {0, 6}},       {{0, 0}, {2.5f, 0}},    {{2.5f, 0}, {4, 1.5f}},
                         {{4, 1.5f}, {4, 4.5f}}, {{4, 4.5f}, {2.5f, 6}}, {{2.5f, 6}, {0, 6}}};
 constexpr Stroke E[] = {{{0, 0}, {0, 6}}, {{0, 0}, {4, 0}}, {{0, 3}, {3, 3}}, {{0, 6}, {4, 6}}};
+constexpr Stroke I[] = {{{1, 0}, {3, 0}}, {{2, 0}, {2, 6}}, {{1, 6}, {3, 6}}};
 constexpr Stroke L[] = {{{0, 0}, {0, 6}}, {{0, 6}, {4, 6}}};
 constexpr Stroke M[] = {{{0, 6}, {0, 0}}, {{0, 0}, {2, 3}}, {{2, 3}, {4, 0}}, {{4, 0}, {4, 6}}};
+constexpr Stroke N[] = {{{0, 6}, {0, 0}}, {{0, 0}, {4, 6}}, {{4, 6}, {4, 0}}};
 constexpr Stroke O[] = {{{1, 0}, {3, 0}}, {{3, 0}, {4, 1}}, {{4, 1}, {4, 5}}, {{4, 5}, {3, 6}},
                         {{3, 6}, {1, 6}}, {{1, 6}, {0, 5}}, {{0, 5}, {0, 1}}, {{0, 1}, {1, 0}}};
 constexpr Stroke P[] = {{{0, 6}, {0, 0}}, {{0, 0}, {3, 0}}, {{3, 0}, {4, 1}},
                         {{4, 1}, {4, 2}}, {{4, 2}, {3, 3}}, {{3, 3}, {0, 3}}};
+constexpr Stroke R[] = {{{0, 6}, {0, 0}}, {{0, 0}, {3, 0}}, {{3, 0}, {4, 1}}, {{4, 1}, {4, 2}},
+                        {{4, 2}, {3, 3}}, {{3, 3}, {0, 3}}, {{2, 3}, {4, 6}}};
 constexpr Stroke S[] = {{{4, 0}, {1, 0}}, {{1, 0}, {0, 1}}, {{0, 1}, {0, 2}}, {{0, 2}, {1, 3}}, {{1, 3}, {3, 3}},
                         {{3, 3}, {4, 4}}, {{4, 4}, {4, 5}}, {{4, 5}, {3, 6}}, {{3, 6}, {0, 6}}};
 constexpr Stroke T[] = {{{0, 0}, {4, 0}}, {{2, 0}, {2, 6}}};
 constexpr Stroke U[] = {{{0, 0}, {0, 5}}, {{0, 5}, {1, 6}}, {{1, 6}, {3, 6}}, {{3, 6}, {4, 5}}, {{4, 5}, {4, 0}}};
 constexpr Stroke V[] = {{{0, 0}, {2, 6}}, {{2, 6}, {4, 0}}};
+constexpr Stroke W[] = {{{0, 0}, {1, 6}}, {{1, 6}, {2, 2.5f}}, {{2, 2.5f}, {3, 6}}, {{3, 6}, {4, 0}}};
+constexpr Stroke X[] = {{{0, 0}, {4, 6}}, {{4, 0}, {0, 6}}};
 constexpr Stroke Y[] = {{{0, 0}, {2, 3}}, {{4, 0}, {2, 3}}, {{2, 3}, {2, 6}}};
 
-// The letters the titles use; any other character is a blank.
+// The letters the titles and labels use; any other character is a blank.
 std::span<const Stroke> Glyph(char c) {
     switch (c) {
     case 'C':
@@ -41,14 +47,20 @@ std::span<const Stroke> Glyph(char c) {
         return D;
     case 'E':
         return E;
+    case 'I':
+        return I;
     case 'L':
         return L;
     case 'M':
         return M;
+    case 'N':
+        return N;
     case 'O':
         return O;
     case 'P':
         return P;
+    case 'R':
+        return R;
     case 'S':
         return S;
     case 'T':
@@ -57,6 +69,10 @@ std::span<const Stroke> Glyph(char c) {
         return U;
     case 'V':
         return V;
+    case 'W':
+        return W;
+    case 'X':
+        return X;
     case 'Y':
         return Y;
     default:

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int TextureWidth = 1024;
+constexpr int TextureWidth = 2048;
 constexpr int Padding = 2;
 
 // Four decimals are finer than a pixel of any sprite here.
@@ -36,16 +37,25 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     try {
         std::vector<art::SpriteArt> sprites = art::InterfaceSprites();
+        // The pinned sprites keep their places, in a corner that the shelves of the others leave free.
         std::vector<art::Size> sizes;
-        for (const art::SpriteArt& sprite : sprites) sizes.push_back({sprite.width, sprite.height});
-        art::Packing packing = art::PackOnShelves(sizes, TextureWidth, Padding);
+        art::KeptCorner pinned;
+        for (const art::SpriteArt& sprite : sprites) {
+            if (sprite.pinned) {
+                pinned.right = std::max(pinned.right, sprite.pinned->x + sprite.width);
+                pinned.bottom = std::max(pinned.bottom, sprite.pinned->y + sprite.height);
+            } else {
+                sizes.push_back({sprite.width, sprite.height});
+            }
+        }
+        art::Packing packing = art::PackOnShelves(sizes, TextureWidth, Padding, pinned);
 
         art::Image image{packing.width, packing.height};
         nlohmann::json entries = nlohmann::json::array();
-        for (size_t i = 0; i < sprites.size(); ++i) {
+        for (size_t i = 0, packed = 0; i < sprites.size(); ++i) {
             const art::SpriteArt& sprite = sprites[i];
-            const art::Placement& at = packing.placements[i];
-            art::Draw(image, at.x, at.y, sprite.width, sprite.height, sprite.shader);
+            const art::Placement& at = sprite.pinned ? *sprite.pinned : packing.placements[packed++];
+            art::Draw(image, at.x, at.y, sprite.width, sprite.height, sprite.shader, sprite.samples);
             entries.push_back({{"name", sprite.name},
                                {"rect", {at.x, at.y, sprite.width, sprite.height}},
                                {"pivot", {Rounded(sprite.pivot.x), Rounded(sprite.pivot.y)}}});

@@ -47,20 +47,24 @@ TEST_F(SpriteArtTest, TheGeneratedImageDecodesAtItsSize) {
     std::string error;
     std::unique_ptr<Texture> image = Texture::LoadPng(AssetRoot(MEDEVAC_BUILD_ASSETS), "Resources/ui.png", error);
     ASSERT_NE(image, nullptr) << error;
-    EXPECT_EQ(image->width(), 1024);
-    EXPECT_EQ(image->height(), 512);
+    EXPECT_EQ(image->width(), 2048);
+    EXPECT_EQ(image->height(), 1024);
     EXPECT_EQ(image->name(), "ui");
 }
 
 TEST_F(SpriteArtTest, TheAtlasHoldsEveryInterfaceSpriteOnItsTexture) {
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->width(), 1024);
-    EXPECT_EQ(texture->height(), 512);
+    EXPECT_EQ(texture->width(), 2048);
+    EXPECT_EQ(texture->height(), 1024);
     std::vector<std::string> names;
     for (const auto& [name, sprite] : sprites) names.push_back(name);
-    // The interface's own pieces, and the settlement screen's banners, titles and flying coin.
-    EXPECT_EQ(names, (std::vector<std::string>{"button", "coin", "finger", "gold_icon", "panel", "ui_Purple",
-                                               "ui_green", "ui_level_conpleted", "ui_red", "ui_you_lost"}));
+    // The sandbox's pieces, the run's pieces, and the settlement screen's banners, titles, panel, picture,
+    // buttons and flying coin.
+    EXPECT_EQ(names, (std::vector<std::string>{"badge_level", "button", "button_next", "button_retry", "coin",
+                                               "finger", "gem_coin", "gold_icon", "guide_hand", "guide_label",
+                                               "guide_track", "panel", "panel_prize", "pill_gold", "try_heart",
+                                               "ui_Purple", "ui_green", "ui_level_conpleted", "ui_red",
+                                               "ui_you_lost"}));
     for (const auto& [name, sprite] : sprites) {
         SCOPED_TRACE(name);
         EXPECT_EQ(sprite->texture().get(), texture);
@@ -93,7 +97,7 @@ TEST_F(SpriteArtTest, SpritesDoNotOverlapAndNothingIsDrawnBetweenThem) {
 }
 
 TEST_F(SpriteArtTest, EachSpriteLooksTheWayItsNameSays) {
-    ASSERT_EQ(sprites.size(), 10u);
+    ASSERT_EQ(sprites.size(), 20u);
     const Sprite& coin = *sprites["coin"];
     Color centre = At(coin, 0.5f, 0.5f);
     EXPECT_EQ(centre.a, 1);

@@ -69,7 +69,7 @@ Image* AddNamedImage(Transform* parent, const std::string& spriteName) {
 
 TEST_F(OverlayTest, ASpriteShowsItsRectangleOfTheAtlasAndSetsItsNativeSize) {
     Image* finger =
-        AddNamedImage(canvas->transform(), "finger");  // 96 x 128 at (526, 2) of the 1024 x 512 atlas
+        AddNamedImage(canvas->transform(), "finger");  // 96 x 128 at (526, 2) of the 2048 x 1024 atlas
     ASSERT_NE(finger->sprite, nullptr);
     finger->SetNativeSize();
     ExpectNear(finger->rectTransform()->rect().size, {96, 128});
@@ -77,8 +77,8 @@ TEST_F(OverlayTest, ASpriteShowsItsRectangleOfTheAtlasAndSetsItsNativeSize) {
     const OverlayList& drawn = Build();
     ASSERT_EQ(drawn.quadCount(), 1u);
     EXPECT_EQ(drawn.batches()[0].texture, finger->sprite->texture().get());
-    ExpectNear(drawn.vertices()[1].uv, {526.0f / 1024, 2.0f / 512});
-    ExpectNear(drawn.vertices()[3].uv, {622.0f / 1024, 130.0f / 512});
+    ExpectNear(drawn.vertices()[1].uv, {526.0f / 2048, 2.0f / 1024});
+    ExpectNear(drawn.vertices()[3].uv, {622.0f / 2048, 130.0f / 1024});
 }
 
 TEST_F(OverlayTest, AnImageAddedToABareObjectGivesItARectangle) {
