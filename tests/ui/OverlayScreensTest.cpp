@@ -1,0 +1,123 @@
+// The overlay drawn offscreen over the real game at two phone sizes: the guide while waiting, the won
+// screen complete, the reward's coins in flight and the lost screen, each read back where its pieces lie.
+// The pictures go to a temporary folder, or to the folder that MEDEVAC_UI_SHOTS names, to be looked at.
+
+#include "OverlayFixture.h"
+
+#include "platform/render/Display.h"
+#include "platform/render/RenderService.h"
+#include "support/TempFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace game::testing {
+namespace {
+
+struct Phone {
+    int width, height;
+};
+
+class OverlayScreens : public OverlayFixture, public ::testing::WithParamInterface<Phone> {
+protected:
+    void SetUp() override {
+        OverlayFixture::SetUp();
+        platform::WindowSettings settings;
+        settings.width = GetParam().width;
+        settings.height = GetParam().height;
+        settings.offscreen = true;
+        std::string error;
+        display_ = platform::Display::Open(engine, settings, error);
+        if (!display_) GTEST_SKIP() << "no GL context can be made here: " << error;
+        render().SetDrawing(false);
+        if (const char* kept = std::getenv("MEDEVAC_UI_SHOTS")) shots_ = kept;
+    }
+    void TearDown() override { display_.reset(); }
+
+    platform::RenderService& render() { return engine.service<platform::RenderService>(); }
+
+    // Draws the next frame and writes it as `name`-WIDTHxHEIGHT.png.
+    void Shoot(const std::string& name) {
+        render().SetDrawing(true);
+        RunFrames(1);
+        render().SetDrawing(false);
+        std::string error;
+        auto file = shots_ / (name + "-" + std::to_string(GetParam().width) + "x" +
+                              std::to_string(GetParam().height) + ".png");
+        ASSERT_TRUE(display_->SaveScreenshot(file, error)) << error;
+        pixels_ = display_->renderer().ReadPixels();
+    }
+
+    // The colour of the last shot at a point of the canvas world (screen pixels, y up).
+    platform::Color At(platform::Vector2 point) const {
+        int x = static_cast<int>(point.x), y = GetParam().height - 1 - static_cast<int>(point.y);
+        size_t at = (static_cast<size_t>(y) * static_cast<size_t>(GetParam().width) + static_cast<size_t>(x)) * 4;
+        return {pixels_[at] / 255.0f, pixels_[at + 1] / 255.0f, pixels_[at + 2] / 255.0f, 1};
+    }
+    // A point of a piece, `offset` canvas units from its middle.
+    platform::Vector2 On(const std::string& piece, platform::Vector2 offset = {0, 0}) const {
+        platform::Vector3 middle = Piece(piece).position();
+        float scale = static_cast<float>(GetParam().width) / 1080;
+        return {middle.x + offset.x * scale, middle.y + offset.y * scale};
+    }
+    // How many pixels of the shot are the reward's violet.
+    int VioletPixels() const {
+        int count = 0;
+        for (size_t at = 0; at + 3 < pixels_.size(); at += 4)
+            count += pixels_[at + 2] > pixels_[at + 1] + 90 && pixels_[at] > pixels_[at + 1] + 50;
+        return count;
+    }
+
+    std::unique_ptr<platform::Display> display_;
+    platform::testing::TempFolder folder_;
+    std::filesystem::path shots_ = folder_.path();
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_P(OverlayScreens, TheGuideTheWonScreenTheCoinsAndTheLostScreenLieWhereTheirPiecesAre) {
+    ShowFirstLevel();
+    RunSeconds(1);
+    Shoot("waiting");
+    platform::Color badge = At(On("ImageLevel", {-120, 0}));
+    EXPECT_GT(badge.b, badge.r + 0.2f);  // the navy level badge
+    platform::Color glove = At(On("FingerImage", {0, -20}));
+    EXPECT_GT(glove.r + glove.g + glove.b, 2.4f);  // the white glove just below the fingertip
+    EXPECT_GT(VioletPixels(), 0);  // the coin on the gold count
+
+    StartRace();
+    RunSeconds(2);
+    Data().mult = 3;
+    Runner().Win();
+    RunSeconds(1);  // the settlement follows the end of the run a second later
+    RunSeconds(1.3f);
+    Shoot("won");
+    platform::Color banner = At(On("TopImage", {300, -30}));
+    EXPECT_GT(banner.g, banner.r + 0.2f);
+    platform::Color next = At(On("OneButton", {-195, 30}));  // its lit upper half, left of the label
+    EXPECT_GT(next.g, next.b + 0.2f);
+
+    int violetBefore = VioletPixels();
+    Tap(Piece("OneButton"));
+    RunSeconds(0.85f);
+    Shoot("coins");
+    EXPECT_GT(VioletPixels(), violetBefore + 200);  // sixteen coins on their way up to the gold count
+
+    RunSeconds(0.7f);  // the next level
+    StartRace();
+    RunSeconds(1);
+    Runner().SetDie();
+    RunSeconds(2);
+    Shoot("lost");
+    platform::Color lost = At(On("TopImage", {300, -30}));
+    EXPECT_GT(lost.r, lost.g + 0.3f);
+    platform::Color retry = At(On("AgainButton", {-195, 30}));
+    EXPECT_GT(retry.r, retry.b + 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, OverlayScreens, ::testing::Values(Phone{540, 960}, Phone{1080, 1920}),
+                         [](const auto& row) { return std::to_string(row.param.width) + "Wide"; });
+
+}  // namespace
+}  // namespace game::testing
