@@ -98,6 +98,8 @@ TEST_F(RunnerJumpTest, DeathCollapsesBothBearersBlendsToTheDeathCameraAndSettles
     }
     Steps(75);  // 1.5 s
     EXPECT_LT(Bone(Runner(), "Bip001 Pelvis").position().y, 0.5f);
+    // Dropped, the stretcher stands on its legs on the ground (their feet 0.62 below its frame's origin).
+    EXPECT_NEAR(CarriedStretcher().transform()->position().y, -0.62f, 0.1f);
     EXPECT_LT(Bone(Bearer(), "Bip001 Pelvis").position().y, 0.5f);
     auto* brain = platform::GameObject::Find("Main Camera")->GetComponent<platform::CameraBrain>();
     EXPECT_EQ(brain->activeVirtualCamera(), TheGame().GetCineCamera(2));
