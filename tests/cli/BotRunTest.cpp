@@ -1,0 +1,78 @@
+// The built-in player from the command line on a test course: the same run twice gives the same trace.
+
+#include "support/RunCommand.h"
+#include "support/TempFolder.h"
+#include "support/TraceFile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using platform::testing::RunMedevac;
+using platform::testing::RunResult;
+using platform::testing::TempFolder;
+using platform::testing::TraceFile;
+
+// The built game's assets with a test course as map 9: soldiers in groups on both sides of the lane, barrels
+// between them, a tank patrolling beside the lane, then the finish line, the beds and the end.
+struct TestCourse {
+    TempFolder dir;
+    std::filesystem::path root = dir / "assets";
+
+    TestCourse() {
+        std::filesystem::copy(MEDEVAC_BUILD_ASSETS, root, std::filesystem::copy_options::recursive);
+        json level = json::parse(std::ifstream(root / "Resources/Maps/level1.json"));
+        level["name"] = "level9";
+        json& children = level["children"];
+        for (json& child : children) {
+            if (child["name"] == "Soldiers") {
+                for (int group = 0; group < 4; ++group)
+                    for (int i = 0; i < 3; ++i)
+                        child["children"].push_back({{"template", "Characters/Soldier"},
+                                                     {"name", "Soldier " + std::to_string(group * 3 + i)},
+                                                     {"position", {group % 2 ? 2.5 : -2.5, 0.3, 14 + 18 * group + 1.5 * i}}});
+            }
+        }
+        for (int group = 0; group < 4; ++group)
+            children.push_back({{"template", "Pieces/Barrels"}, {"position", {0, 0, 15.5 + 18 * group}}});
+        children.push_back({{"template", "Pieces/Tank"}, {"position", {9, 0, 40}}, {"rotation", {0, 0, 0}}});
+        children.push_back({{"template", "Pieces/FinishLine"}, {"position", {0, 0, 100}}});
+        children.push_back({{"template", "Pieces/FinishArea"}, {"position", {0, 0, 100}}});
+        children.push_back({{"template", "Pieces/CourseEnd"}, {"position", {0, 0, 230}}});
+        std::ofstream(root / "Resources/Maps/level9.json") << level.dump(1);
+    }
+
+    RunResult Run(const std::string& name, const std::string& options) const {
+        // A run the bot cannot end stops at ten minutes of game time.
+        return RunMedevac("--headless --frames 36000 --map 9 --seed 3 --assets " + root.string() + " --data-dir " +
+                          (dir / name).string() + " --trace " + (dir / (name + ".jsonl")).string() + " " + options);
+    }
+    std::vector<json> Trace(const std::string& name) const { return TraceFile::ReadLines(dir / (name + ".jsonl")); }
+};
+
+TEST(BotRun, TheSameSeedAndTheSameFingersGiveTheSameTrace) {
+    TestCourse course;
+    for (const char* how : {"--bot --frames 2400", "--bot straight --frames 1200"}) {
+        SCOPED_TRACE(how);
+        ASSERT_EQ(course.Run("first", how).exitCode, 0);
+        ASSERT_EQ(course.Run("second", how).exitCode, 0);
+        std::ifstream first(course.dir / "first.jsonl"), second(course.dir / "second.jsonl");
+        std::stringstream a, b;
+        a << first.rdbuf();
+        b << second.rdbuf();
+        EXPECT_GT(a.str().size(), 1000u);
+        EXPECT_TRUE(a.str() == b.str()) << "the traces differ";
+        std::filesystem::remove_all(course.dir / "first");
+        std::filesystem::remove_all(course.dir / "second");
+    }
+}
+
+}  // namespace
