@@ -68,7 +68,11 @@ TEST_F(LevelAssemblyTest, TheRunnerCarriesItsStretcherWithTheBearerBehindAndBoth
 
 TEST_F(LevelAssemblyTest, OnlyTheDirectChildrenOfSoldiersAreListed) {
     StartGame();
-    EXPECT_TRUE(TheGame().soldiers.empty()) << "the skeleton maps lay no soldiers yet";
+    platform::Transform* laid = TransformExtensions::GetChildByName(TheGame().level->transform(), "Soldiers");
+    ASSERT_NE(laid, nullptr);
+    ASSERT_EQ(TheGame().soldiers.size(), laid->childCount()) << "every soldier the map lays, none more";
+    for (size_t i = 0; i < laid->childCount(); ++i)
+        EXPECT_EQ(TheGame().soldiers[i], laid->GetChild(i)->gameObject()) << "in child order";
 
     platform::GameObject* course = platform::GameObject::Create("course");
     platform::GameObject* holder = platform::GameObject::Create("Soldiers");

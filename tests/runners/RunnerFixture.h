@@ -1,6 +1,7 @@
 #pragma once
-// The real game with the player's runner entered on level 1, a finger the test moves by hand, and frames of
-// exactly one physics step each, so that every frame is one movement step.
+// The real game with the player's runner entered on level 1 cleared down to its ground and start, a finger
+// the test moves by hand, and frames of exactly one physics step each, so that every frame is one movement
+// step.
 
 #include "core/GameFixture.h"
 #include "core/TransformExtensions.h"
@@ -27,6 +28,17 @@ protected:
     void SetUp() override {
         fingers = &engine.service<platform::TouchInput>().AddSource(std::make_unique<platform::QueuedFingers>());
         StartGame();
+        ClearCourse();
+    }
+
+    // Takes the level's pieces, finish, dressing and soldiers away, so that a test lays its own course.
+    static void ClearCourse() {
+        platform::Transform* level = TheGame().level->transform();
+        for (const char* part : {"Pieces", "Finish", "Dressing"})
+            if (platform::Transform* found = TransformExtensions::GetChildByName(level, part))
+                platform::DestroyImmediate(found->gameObject());
+        for (const auto& soldier : TheGame().soldiers) platform::DestroyImmediate(soldier.get());
+        TheGame().soldiers.clear();
     }
 
     void Steps(int count) {
