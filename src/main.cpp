@@ -109,6 +109,7 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     const platform::TimeState& time = engine.time();
     std::printf("ran %llu frames, %.2f s of game time, %zu objects\n", static_cast<unsigned long long>(frames),
                 time.time, engine.world().objectCount());
+    if (gameRun.soak && !launch::ReportSoak(*gameRun.soak)) status = 1;
     engine.Shutdown();
     return status;
 }

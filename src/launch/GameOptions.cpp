@@ -1,15 +1,29 @@
 #include "launch/GameOptions.h"
 
 #include "bot/Bot.h"
+#include "bot/ChaosFingers.h"
 #include "core/DataManager.h"
 #include "core/GameLaunch.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/TouchInput.h"
 #include "platform/scene/World.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 namespace launch {
 
 namespace {
+
+// The process's resident memory, from the kernel's account of it; 0 where there is none.
+int64_t ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+    return 0;
+}
 
 // The first of the game's options given, for a message that they have no game to act on.
 const char* FirstGameOption(const platform::LaunchOptions& options) {
@@ -18,6 +32,8 @@ const char* FirstGameOption(const platform::LaunchOptions& options) {
     if (!options.bot.empty()) return "--bot";
     if (options.levels) return "--levels";
     if (!options.summaryPath.empty()) return "--summary";
+    if (options.chaos) return "--chaos";
+    if (options.soak) return "--soak";
     return nullptr;
 }
 
@@ -52,10 +68,26 @@ bool ApplyGameOptions(const platform::LaunchOptions& options, platform::Engine& 
             return false;
         }
     }
+    platform::TouchInput& touch = engine.service<platform::TouchInput>();
     if (!options.bot.empty()) {
         auto mode = options.bot == "straight" ? game::Bot::Mode::Straight : game::Bot::Mode::Win;
-        engine.service<platform::TouchInput>().AddSource(std::make_unique<game::Bot>(mode));
+        touch.AddSource(std::make_unique<game::Bot>(mode));
     }
+    if (options.chaos) touch.AddSource(std::make_unique<game::ChaosFingers>());
+    if (options.soak) run.soak = std::make_unique<game::SoakCheck>(ResidentKilobytes);
+    return true;
+}
+
+bool ReportSoak(const game::SoakCheck& soak) {
+    if (const auto& failure = soak.failure()) {
+        std::fprintf(stderr, "medevac: soak: %s\n", failure->c_str());
+        return false;
+    }
+    std::printf("soak: %d level entries, every check held", soak.levelsEntered());
+    if (auto atTen = soak.residentAtLevel10(), now = soak.residentNow(); atTen && now)
+        std::printf("; resident memory %.1f MB at level 10, %.1f MB now", static_cast<double>(*atTen) / 1024,
+                    static_cast<double>(*now) / 1024);
+    std::printf("\n");
     return true;
 }
 

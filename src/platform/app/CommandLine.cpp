@@ -141,6 +141,16 @@ const std::vector<OptionSpec>& Options() {
          [](std::string_view v, LaunchOptions& o) { return SetWhole(v, o.levels, 1, 1000000); }},
         {"--summary", "FILE", "write one JSON line per level settled and left",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.summaryPath, "expects a file name"); }},
+        {"--chaos", nullptr, "play with one to five restless random fingers, buttons included",
+         [](std::string_view, LaunchOptions& o) -> std::optional<std::string> {
+             o.chaos = true;
+             return std::nullopt;
+         }},
+        {"--soak", nullptr, "check at every level entry that nothing of the levels before is left; exit 1 if not",
+         [](std::string_view, LaunchOptions& o) -> std::optional<std::string> {
+             o.soak = true;
+             return std::nullopt;
+         }},
     };
     return options;
 }
@@ -194,6 +204,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (given("--screenshot") && given("--headless")) return fail("--screenshot draws, so it cannot run --headless");
     if (given("--dump") && !given("--headless") && !given("--screenshot"))
         return fail("--dump needs --headless or --screenshot to run the frames before it");
+    if (given("--chaos") && given("--bot")) return fail("--chaos and --bot both want the finger; give one of them");
     if (given("--at") && !given("--screenshot") && !given("--dump"))
         return fail("--at is the time of a --screenshot or a --dump, which is missing");
     return parsed;

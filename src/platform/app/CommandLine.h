@@ -31,6 +31,8 @@ struct LaunchOptions {
     std::string bot;           // "win" or "straight": the built-in player plays; empty: nobody does
     std::optional<int> levels;  // stop once this many levels have been settled and left
     std::string summaryPath;    // one JSON line per level settled and left
+    bool chaos = false;         // random restless fingers play
+    bool soak = false;          // check at every level entry that nothing was left behind
 };
 
 struct ParsedCommandLine {

@@ -1,0 +1,56 @@
+#pragma once
+// Checks, at every level entry, that nothing of the levels before is left behind: the objects of the live
+// scenes are as many as at the first entry of the same map, the event bus has as many listeners and as many
+// tweens run as at the first entry. Within a level the status only moves forward and GAME_OVER is raised
+// once at most, and exactly once for a level that was left. The first broken rule ends the run.
+
+#include "platform/app/Trace.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class SoakCheck {
+public:
+    // `residentKilobytes`, when given, is read at level 10 and at the end to tell how memory grew.
+    explicit SoakCheck(std::function<int64_t()> residentKilobytes = {});
+    ~SoakCheck();
+    SoakCheck(const SoakCheck&) = delete;
+    SoakCheck& operator=(const SoakCheck&) = delete;
+
+    // The first broken rule, naming the level and what broke; none while every rule holds.
+    const std::optional<std::string>& failure() const { return failure_; }
+    int levelsEntered() const { return levels_; }
+    // Memory at level 10, and now.
+    std::optional<int64_t> residentAtLevel10() const { return residentAtLevel10_; }
+    std::optional<int64_t> residentNow() const;
+
+private:
+    struct Baseline {
+        size_t objects;
+        size_t listeners;
+        size_t tweens;
+    };
+
+    void Hear(std::string_view name, std::initializer_list<platform::Trace::Argument> arguments);
+    void EnterLevel(int64_t level, int64_t map);
+    void Fail(std::string what);
+
+    std::function<int64_t()> residentKilobytes_;
+    std::map<int64_t, size_t> objectsByMap_;
+    std::optional<Baseline> first_;
+    std::optional<int64_t> residentAtLevel10_;
+    std::optional<std::string> failure_;
+    std::string where_;  // "level 7 (map 3)"
+    int levels_ = 0;
+    int gameOvers_ = 0;
+    bool settled_ = false;
+    int listener_;
+};
+
+}  // namespace game
