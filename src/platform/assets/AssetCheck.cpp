@@ -4,10 +4,14 @@
 #include "platform/app/Log.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace platform {
 
@@ -30,6 +34,36 @@ std::vector<std::string> JsonFilesBelow(const fs::path& folder) {
     return paths;
 }
 
+std::vector<TemplateCheck>& TemplateChecks() {
+    static std::vector<TemplateCheck> checks;
+    return checks;
+}
+
+// Walks the instance and its file's entries side by side: an entry's children are its object's children in
+// order; inside a template instance every object belongs to the instance's entry.
+void RecordPointers(const Transform& object, const nlohmann::json& entry, const std::string& pointer,
+                    TemplateSource& source) {
+    source.Record(*object.gameObject(), pointer);
+    bool instance = entry.is_object() && entry.contains("template");
+    const nlohmann::json* children = entry.is_object() && entry.contains("children") ? &entry["children"] : nullptr;
+    for (size_t i = 0; i < object.childCount(); ++i) {
+        const Transform& child = *object.GetChild(i);
+        if (instance || !children || !children->is_array() || i >= children->size())
+            RecordPointers(child, nlohmann::json(), instance ? pointer : std::string(), source);
+        else
+            RecordPointers(child, (*children)[i], pointer + "/children/" + std::to_string(i), source);
+    }
+}
+
+TemplateSource SourceOf(const AssetRoot& root, const std::string& path, const GameObject& instance) {
+    TemplateSource source;
+    source.file = "Resources/" + path + ".json";
+    std::ifstream in(root.path() / source.file);
+    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    RecordPointers(*instance.transform(), document.is_discarded() ? nlohmann::json() : document, "", source);
+    return source;
+}
+
 // Warnings written while a template or scene comes alive count as its faults.
 void AddWarnings(const LogCapture& capture, const std::string& file, AssetErrors& errors) {
     for (const LogLine& line : capture.lines())
@@ -37,6 +71,13 @@ void AddWarnings(const LogCapture& capture, const std::string& file, AssetErrors
 }
 
 }  // namespace
+
+std::string TemplateSource::PointerOf(const GameObject& object) const {
+    auto it = pointers_.find(&object);
+    return it == pointers_.end() ? std::string() : it->second;
+}
+
+void AddTemplateCheck(TemplateCheck check) { TemplateChecks().push_back(std::move(check)); }
 
 AssetErrors CheckAssets(const AssetRoot& root) {
     AssetErrors errors;
@@ -52,9 +93,13 @@ AssetErrors CheckAssets(const AssetRoot& root) {
         if (!templateRoot) continue;
         LogCapture capture;
         // Named like its template, as the game names what it spawns, so name-based lookups hold.
-        engine.world().Instantiate(templateRoot)->SetName(templateRoot->name());
+        Ref<GameObject> instance = engine.world().Instantiate(templateRoot);
+        instance->SetName(templateRoot->name());
         engine.RunFrame(engineSettings.fixedDeltaTime);
         AddWarnings(capture, "Resources/" + path + ".json", errors);
+        if (!instance || TemplateChecks().empty()) continue;
+        TemplateSource source = SourceOf(root, path, *instance);
+        for (const TemplateCheck& check : TemplateChecks()) check(path, *instance, source, errors);
     }
     std::error_code ec;
     fs::path bundles = root.path() / AssetBundle::Folder;
