@@ -3,6 +3,7 @@
 #include "core/BehaviourExtensions.h"
 #include "core/DataManager.h"
 #include "core/Game.h"
+#include "core/TransformExtensions.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/OverlayPieces.h"
 #include "ui/OverlayTweens.h"

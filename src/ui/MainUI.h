@@ -16,8 +16,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-#include <string_view>
-
 namespace game {
 
 class MainUI final : public BaseBehaviour {

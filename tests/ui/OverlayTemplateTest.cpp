@@ -136,8 +136,7 @@ TEST_P(BrokenOverlay, NamesTheMissingPieceStartsTheRaceAndShowsNothing) {
     broken->AddComponent<MainUI>();
     const std::string what = std::string(GetParam()) == "Settle" ? "a 'Settle' without a CanvasGroup"
                                                                   : "no '" + std::string(GetParam()) + "'";
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "the overlay 'main_ui(Clone)' has " + what) ||
-                log.Contains(platform::LogLevel::Warning, "the overlay 'main_ui' has " + what));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "the overlay 'main_ui(Clone)' has " + what));
 
     RunFrames(1);
     StartRace();
