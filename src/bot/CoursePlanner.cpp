@@ -30,7 +30,8 @@ constexpr float KnockBackCost = -12;      // a hit throws the runner back and ma
 constexpr float StepCost = 0.04f;         // a little for every unit of steering, so the path stays calm
 constexpr float CandidateStep = 0.25f;
 constexpr float FinishValue = 20;         // through the finish line, whatever it takes
-constexpr float HomePull = 0.12f;         // a unit off the finish line's middle costs this much
+constexpr float HomePull = 0.12f;         // a unit off the next gate's middle costs this much
+constexpr float AlongsideAhead = 1;       // units ahead at which something alongside starts to count
 
 }  // namespace
 
@@ -75,6 +76,9 @@ std::vector<CoursePlanner::Ahead> CoursePlanner::Survey(const Charactor& runner,
             value = DeadlyCost;
         } else if (object.CompareTag("finish")) {
             value = FinishValue;
+        } else if (object.CompareTag("turnoff")) {
+            auto* turn = object.GetComponent<TurnOff>();
+            value = turn && !turn->isTrigger ? FinishValue : 0;
         }
         if (value == 0) continue;
         platform::Vector3 size = box->size() * box->transform()->lossyScale();
@@ -99,13 +103,18 @@ float CoursePlanner::BestOffset(const Charactor& runner) const {
     if (Stretcher* stretcher = runner._stretcher.get()) carried = static_cast<int>(stretcher->Soldiers().size());
     std::vector<Ahead> ahead = Survey(runner, carried);
     const platform::Transform& self = *runner.transform();
-    // The course runs to the finish line: its middle is home.
-    float home = 0;
-    for (platform::BoxCollider* box : platform::FindObjectsOfType<platform::BoxCollider>())
-        if (box->gameObject()->CompareTag("finish")) {
-            home = glm::dot(box->transform()->position() - self.position(), self.right());
-            break;
-        }
+    // The course runs through its turns to the finish line: the middle of the next of them ahead is home.
+    float home = 0, nearest = std::numeric_limits<float>::infinity();
+    for (platform::BoxCollider* box : platform::FindObjectsOfType<platform::BoxCollider>()) {
+        platform::GameObject& gate = *box->gameObject();
+        auto* turn = gate.GetComponent<TurnOff>();
+        if (!gate.CompareTag("finish") && !(gate.CompareTag("turnoff") && turn && !turn->isTrigger)) continue;
+        platform::Vector3 toGate = box->transform()->TransformPoint(box->center()) - self.position();
+        float gateAhead = glm::dot(toGate, self.forward());
+        if (gateAhead <= 0 || gateAhead >= nearest) continue;
+        nearest = gateAhead;
+        home = glm::dot(toGate, self.right());
+    }
     float best = 0, bestScore = -std::numeric_limits<float>::infinity();
     for (float offset = -Reach; offset <= Reach + 1e-3f; offset += CandidateStep) {
         // Off the ground is off the course.
@@ -119,7 +128,8 @@ float CoursePlanner::BestOffset(const Charactor& runner) const {
             return offset > 0 ? std::min(offset, slid) : std::max(offset, -slid);
         };
         for (const Ahead& thing : ahead) {
-            float from = sideAt(thing.aheadMin), to = sideAt(thing.aheadMax);
+            // What is already alongside only matters where the runner will be, not where it is.
+            float from = sideAt(std::max(thing.aheadMin, AlongsideAhead)), to = sideAt(thing.aheadMax);
             if (std::max(from, to) < thing.sideMin || std::min(from, to) > thing.sideMax) continue;
             float nearness = 1 / (1 + std::max(thing.aheadMin, 0.0f) / 10);
             score += thing.value * (thing.value < 0 ? 1 : nearness);

@@ -26,7 +26,9 @@ constexpr float PetJumpDelay = 0.1f;       // the rear bearer's jump starts this
 constexpr float IdleSettleSeconds = 0.5f;  // after the first frame
 constexpr float SteeringShare = 0.35f;     // of the gap to the target velocity closed every physics step
 constexpr float YawSmoothing = 0.1f;       // of the gap to the target yaw closed every frame
-constexpr float KnockBackEndSpeed = 8;     // a knocked-back runner slower than this is back on its feet
+// A knocked-back runner no faster than this is back on its feet. Its flight leaves it at 8 sideways, so
+// landing on a course without friction it would glide on at 8 and a hair for ever: the hair is forgiven.
+constexpr float KnockBackEndSpeed = 8 + 0.05f;
 constexpr float KnockBackExtraGravity = 0.1f;
 constexpr int VictoryCamera = 3, DeathCamera = 2;
 

@@ -55,12 +55,13 @@ TEST_F(ObstacleTest, AFreshObstacleOrRampCostsExactlyOneSoldier) {
     for (Case c : {Case{"Pieces/Barrels", 2}, Case{"Pieces/Ramp", 2}}) {
         SCOPED_TRACE(c.piece);
         TheGame().EnterLevel();
+        ClearCourse();
         GroundFrom(-20, 400);
         Place(c.piece, {0, 0, 12});
         TapToStart();
         Carry(3);
         ASSERT_TRUE(RunUntilZ(9));
-        Steps(60);
+        Steps(25);  // the meeting, before a knocked-back runner could come back for more
         EXPECT_EQ(Carried(), c.left);
         EXPECT_NE(Runner().charactorStatus, CharactorStatus::DEAD);
     }

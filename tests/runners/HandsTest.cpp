@@ -65,6 +65,7 @@ TEST_F(HandsTest, InTheVictoryPosesAndInDeathTheHandsAreLeftToTheAnimation) {
     EXPECT_EQ(HandWeights(Bearer()), 0);
 
     TheGame().EnterLevel();
+    ClearCourse();
     GroundFrom(-20, 300);
     TapToStart();
     Steps(20);
