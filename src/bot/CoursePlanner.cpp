@@ -1,5 +1,6 @@
 #include "bot/CoursePlanner.h"
 
+#include "core/Game.h"
 #include "hazards/Bomb.h"
 #include "hazards/CoursePieces.h"
 #include "hazards/Panzer.h"
@@ -49,16 +50,18 @@ std::vector<CoursePlanner::Ahead> CoursePlanner::Survey(const Charactor& runner,
         found.push_back({at.x - halfSide, at.x + halfSide, at.y - halfAhead, at.y + halfAhead, value});
     };
 
-    for (Soldier* soldier : platform::FindObjectsOfType<Soldier>()) {
-        if (soldier->isExtricate) continue;
+    for (const platform::Ref<Soldier>& held : soldiers_) {
+        Soldier* soldier = held.get();
+        if (!soldier || soldier->isExtricate) continue;
         platform::Transform* body = soldier->Pelvis ? soldier->Pelvis.get() : soldier->transform();
         add(body->position(), PickUpHalfWidth, 0.5f, SoldierValue);
     }
     // What a hit costs: the soldiers it throws, or the run itself with an empty stretcher.
     auto lose = [&](int dropSoldier) { return HitCostPerSoldier * static_cast<float>(std::min(dropSoldier, carried)); };
     auto hitCost = [&](int dropSoldier) { return carried == 0 ? DeadlyCost : lose(dropSoldier) + KnockBackCost; };
-    for (platform::BoxCollider* box : platform::FindObjectsOfType<platform::BoxCollider>()) {
-        if (!box->isActiveAndEnabled()) continue;
+    for (const platform::Ref<platform::BoxCollider>& held : boxes_) {
+        platform::BoxCollider* box = held.get();
+        if (!box || !box->isActiveAndEnabled()) continue;
         platform::GameObject& object = *box->gameObject();
         float value = 0;
         if (object.CompareTag("obstacle")) {
@@ -90,22 +93,43 @@ std::vector<CoursePlanner::Ahead> CoursePlanner::Survey(const Charactor& runner,
         float halfAhead = std::abs(glm::dot(halfRight, forward)) + std::abs(glm::dot(halfForward, forward));
         add(center, halfSide + RunnerHalfWidth, halfAhead, value);
     }
-    for (Bomb* bomb : platform::FindObjectsOfType<Bomb>()) {
-        if (!bomb->isThrown()) continue;
+    for (const platform::Ref<Bomb>& held : bombs_) {
+        Bomb* bomb = held.get();
+        if (!bomb || !bomb->isThrown()) continue;
         platform::Vector3 blast = bomb->hasLanded() || !bomb->PointB() ? bomb->transform()->position() : bomb->PointB()->position();
         add(blast, bomb->hurtDisc + RunnerHalfWidth, bomb->hurtDisc, hitCost(bomb->DropSoldier));
     }
     return found;
 }
 
-float CoursePlanner::BestOffset(const Charactor& runner) const {
+void CoursePlanner::Gather() {
+    soldiers_.clear();
+    for (Soldier* soldier : platform::FindObjectsOfType<Soldier>(true)) soldiers_.emplace_back(soldier);
+    boxes_.clear();
+    for (platform::BoxCollider* box : platform::FindObjectsOfType<platform::BoxCollider>(true)) {
+        const platform::GameObject& object = *box->gameObject();
+        bool piece = object.CompareTag("obstacle") || object.CompareTag("panzer") || object.CompareTag("radar") ||
+                     object.CompareTag("jump") || object.CompareTag("finish") || object.CompareTag("turnoff");
+        if (piece || object.GetComponent<Wall>()) boxes_.emplace_back(box);
+    }
+    bombs_.clear();
+    for (Bomb* bomb : platform::FindObjectsOfType<Bomb>(true)) bombs_.emplace_back(bomb);
+}
+
+float CoursePlanner::BestOffset(const Charactor& runner) {
+    if (Game* game = Game::Instance(); game && game->levelEntries() != gatheredFor_) {
+        gatheredFor_ = game->levelEntries();
+        Gather();
+    }
     int carried = 0;
     if (Stretcher* stretcher = runner._stretcher.get()) carried = static_cast<int>(stretcher->Soldiers().size());
     std::vector<Ahead> ahead = Survey(runner, carried);
     const platform::Transform& self = *runner.transform();
     // The course runs through its turns to the finish line: the middle of the next of them ahead is home.
     float home = 0, nearest = std::numeric_limits<float>::infinity();
-    for (platform::BoxCollider* box : platform::FindObjectsOfType<platform::BoxCollider>()) {
+    for (const platform::Ref<platform::BoxCollider>& held : boxes_) {
+        platform::BoxCollider* box = held.get();
+        if (!box) continue;
         platform::GameObject& gate = *box->gameObject();
         auto* turn = gate.GetComponent<TurnOff>();
         if (!gate.CompareTag("finish") && !(gate.CompareTag("turnoff") && turn && !turn->isTrigger)) continue;

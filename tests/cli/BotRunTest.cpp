@@ -1,4 +1,5 @@
-// The built-in player from the command line on a test course: the same run twice gives the same trace.
+// The built-in player from the command line on a test course: the summary of a run of levels against the
+// trace and the stored progress, and the same run twice giving the same trace.
 
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +59,50 @@ struct TestCourse {
     }
     std::vector<json> Trace(const std::string& name) const { return TraceFile::ReadLines(dir / (name + ".jsonl")); }
 };
+
+TEST(BotRun, ASummaryLinePerLevelAgreesWithTheTraceAndTheStoredGold) {
+    TestCourse course;
+    std::string summary = (course.dir / "summary.jsonl").string();
+    RunResult result = course.Run("bot", "--bot --levels 3 --summary " + summary);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::vector<json> lines = TraceFile::ReadLines(summary);
+    ASSERT_EQ(lines.size(), 3u);
+
+    // The stored gold as the trace saw it written, and the level numbers entered.
+    std::vector<int64_t> goldWritten, levelsEntered;
+    for (const json& line : course.Trace("bot")) {
+        if (line["kind"] == "call" && line["call"] == "SetInt" && line["args"]["key"] == "GOLD")
+            goldWritten.push_back(line["args"]["value"]);
+        if (line["kind"] == "event" && line["event"] == "level") levelsEntered.push_back(line["args"]["level"]);
+    }
+    int64_t gold = 0, level = 1;
+    size_t wins = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const json& line = lines[i];
+        SCOPED_TRACE(line.dump());
+        EXPECT_EQ(line["map"], 9);
+        EXPECT_EQ(line["level"], level);
+        EXPECT_EQ(line["gold_before"], gold);
+        EXPECT_EQ(line["gold_after"].get<int64_t>(), line["gold_before"].get<int64_t>() + line["reward"].get<int64_t>());
+        EXPECT_GE(line["picked"].get<int>(), line["bedded"].get<int>());
+        EXPECT_GT(line["seconds"].get<double>(), 5);
+        if (line["won"]) {
+            ++wins;
+            // The multiplier is a float, and its hundredfold is rounded up: X2.4 pays 241.
+            float mult = static_cast<float>(line["mult"].get<double>());
+            EXPECT_EQ(line["reward"].get<int64_t>(), static_cast<int64_t>(std::ceil(mult * 100.0f)));
+            ASSERT_LT(wins - 1, goldWritten.size());
+            EXPECT_EQ(goldWritten[wins - 1], line["gold_after"]);
+            ++level;
+        } else {
+            EXPECT_EQ(line["reward"], 0);
+            EXPECT_FALSE(line["ended_by"].is_null());
+        }
+        gold = line["gold_after"];
+        EXPECT_EQ(levelsEntered.at(i + 1), level) << "the next entry plays the next level only after a win";
+    }
+    EXPECT_GE(wins, 2u) << "the bot wins the test course";
+}
 
 TEST(BotRun, TheSameSeedAndTheSameFingersGiveTheSameTrace) {
     TestCourse course;
