@@ -56,6 +56,24 @@ TEST_F(BombTest, AThrowTwentyUnitsAwayTakesASecondAndStartsUpAtTheRiseOfTheTarge
     EXPECT_FALSE(watched) << "exploded, and the blast handler took the bomb away";
 }
 
+TEST_F(BombTest, AThrowAcrossTheCourseWithNoForwardDistancePitchesAlongItsSidewaysArc) {
+    Grenade& post = NewPost({60, 0, 60});
+    Steps(1);
+    Bomb& bomb = BombOf(post);
+    platform::GameObject* target = platform::GameObject::Create("Across");
+    target->transform()->SetPosition(bomb.transform()->position() + platform::Vector3{-8, -0.6f, 0});
+    bomb.SetPointB(target->transform());
+    bomb.ThrowBomb();
+    Steps(3);
+    float risingPitch = bomb.transform()->eulerAngles().x;
+    for (int i = 0; i < 200 && !bomb.hasLanded(); ++i) Steps(1);
+    EXPECT_TRUE(bomb.hasLanded());
+    // Rising the nose points up (a negative pitch), falling it points down; never a division by nothing.
+    EXPECT_TRUE(std::isfinite(risingPitch));
+    EXPECT_GT(risingPitch, 180) << "up, as a negative angle reads";
+    EXPECT_NEAR(bomb.transform()->position().z, target->transform()->position().z, 1e-3f);
+}
+
 TEST_F(BombTest, ABlastSixUnitsAwayLeavesTheRunnerAloneButTakesTheBomb) {
     Grenade& post = NewPost({60, 0, 60});
     TapToStart();
