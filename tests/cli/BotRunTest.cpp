@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,26 @@ TEST(BotRun, TheSameSeedAndTheSameFingersGiveTheSameTrace) {
         std::filesystem::remove_all(course.dir / "first");
         std::filesystem::remove_all(course.dir / "second");
     }
+}
+
+// FNV-1a over the trace's bytes: a change anywhere in the run changes it.
+uint64_t Fingerprint(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    uint64_t hash = 1469598103934665603ull;
+    for (char c; in.get(c);) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+TEST(BotRun, AScriptedRunOfTheTestCourseKeepsItsPinnedTrace) {
+    TestCourse course;
+    // A tap to start, a drag right onto the first group and back left past the barrels, held to the end.
+    std::string script = "0.5 down 270 800\n";
+    for (int i = 1; i <= 60; ++i) script += std::to_string(0.5 + i / 60.0) + " move " + std::to_string(270 + 5 * i) + " 800\n";
+    for (int i = 1; i <= 60; ++i) script += std::to_string(1.5 + i / 60.0) + " move " + std::to_string(570 - 5 * i) + " 800\n";
+    course.dir.Write("script.txt", script);
+    ASSERT_EQ(course.Run("scripted", "--frames 900 --input " + (course.dir / "script.txt").string()).exitCode, 0);
+    // When behaviour changes on purpose, the new value is the one printed here.
+    EXPECT_EQ(Fingerprint(course.dir / "scripted.jsonl"), 3726491690683960613u) << "the trace of the scripted run changed";
 }
 
 }  // namespace
