@@ -109,6 +109,14 @@ void ParticleSystem::EmitDuring(float from, float to, float frameLeft, const Vec
     }
     if (emission.rateOverTime <= 0) return;
     const float owed = emissionDebt_ + emission.rateOverTime * (to - from);
+    // No more than the system has room for: a rate beyond that (even one that overflows) fills the system
+    // without counting, or looping over, particles it could never hold.
+    const int room = std::max(main.maxParticles - particleCount(), 0);
+    if (!(owed < static_cast<float>(room))) {
+        for (int k = 1; k <= room; ++k) Emit(1, frameLeft * (1 - static_cast<float>(k) / static_cast<float>(room + 1)), gravity);
+        emissionDebt_ = 0;
+        return;
+    }
     const int count = static_cast<int>(std::floor(owed));
     for (int k = 1; k <= count; ++k) {
         float born = from + (static_cast<float>(k) - emissionDebt_) / emission.rateOverTime;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ TEST_F(ParticleTest, EmitsAtItsRateAndInItsBurstsOverAKnownTime) {
         {"a one-shot emits one cycle", 10, {0, 2}, false, 1.05f, 1000, 3.05f, 12},
         {"the rate runs on over cycle ends", 10, {}, true, 0.3f, 1000, 1.05f, 10},
         {"no more than the most", 0, {0, 20}, false, 1, 7, 0.1f, 7},
+        {"a rate beyond what it holds fills it", 1e9f, {}, true, 5, 50, 0.1f, 50},
+        {"an endless rate fills it too", std::numeric_limits<float>::infinity(), {}, true, 5, 50, 0.1f, 50},
     };
     for (const EmissionCase& c : cases) {
         SCOPED_TRACE(c.what);
