@@ -12,6 +12,7 @@
 #include "platform/app/Trace.h"
 #include "platform/assets/AssetCheck.h"
 #include "platform/device/DesktopDevice.h"
+#include "platform/input/FingerRecorder.h"
 #include "platform/input/FingerScript.h"
 #include "platform/input/ScriptedFingers.h"
 #include "platform/input/TouchInput.h"
@@ -65,7 +66,8 @@ int RunAssetCheck(const platform::AssetRoot& root) {
     return 1;
 }
 
-int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root, platform::ProjectSettings project) {
+int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root, platform::ProjectSettings project,
+        uint64_t seed) {
     std::optional<platform::FingerScript> script;
     if (!options.inputScript.empty()) {
         std::string error;
@@ -87,6 +89,17 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     engine.service<platform::Screen>().SetSize(screen);
     if (script)
         engine.service<platform::TouchInput>().AddSource(std::make_unique<platform::ScriptedFingers>(std::move(*script)));
+    std::unique_ptr<platform::FingerRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        char header[160];
+        std::snprintf(header, sizeof header, "recorded fingers; play back with --input FILE --seed %llu --frame-time %.9g",
+                      static_cast<unsigned long long>(seed), static_cast<double>(options.frameTime));
+        recorder = std::make_unique<platform::FingerRecorder>(engine.service<platform::TouchInput>(), options.recordPath, header);
+        if (std::string error; !recorder->ok(error)) {
+            std::fprintf(stderr, "medevac: --record: %s\n", error.c_str());
+            return 2;
+        }
+    }
     std::string scene = options.scene.empty() ? engine.projectSettings().firstScene : options.scene;
     if (!engine.world().LoadScene(scene)) {
         std::fprintf(stderr, "medevac: the scene '%s' does not load\n", scene.c_str());
@@ -160,7 +173,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    int status = Run(options, root, std::move(*project));
+    int status = Run(options, root, std::move(*project), seed);
     platform::Trace::Close();
     return status;
 }

@@ -73,7 +73,7 @@ bool ApplyGameOptions(const platform::LaunchOptions& options, platform::Engine& 
         auto mode = options.bot == "straight" ? game::Bot::Mode::Straight : game::Bot::Mode::Win;
         touch.AddSource(std::make_unique<game::Bot>(mode));
     }
-    if (options.chaos) touch.AddSource(std::make_unique<game::ChaosFingers>());
+    if (options.chaos) touch.AddSource(std::make_unique<game::ChaosFingers>(options.seed.value_or(0)));
     if (options.soak) run.soak = std::make_unique<game::SoakCheck>(ResidentKilobytes);
     return true;
 }

@@ -122,6 +122,28 @@ TEST(BotRun, TheSameSeedAndTheSameFingersGiveTheSameTrace) {
     }
 }
 
+TEST(BotRun, ARecordedRunPlayedBackFromItsRecordingGivesTheSameTrace) {
+    TestCourse course;
+    for (const char* player : {"--bot", "--chaos"}) {
+        SCOPED_TRACE(player);
+        std::string recording = (course.dir / "fingers.txt").string();
+        ASSERT_EQ(course.Run("played", std::string(player) + " --frames 1800 --record " + recording).exitCode, 0);
+        ASSERT_EQ(course.Run("replayed", "--frames 1800 --input " + recording).exitCode, 0);
+        std::ifstream played(course.dir / "played.jsonl"), replayed(course.dir / "replayed.jsonl");
+        std::stringstream a, b;
+        a << played.rdbuf();
+        b << replayed.rdbuf();
+        std::ifstream fingers(recording);
+        std::stringstream script;
+        script << fingers.rdbuf();
+        EXPECT_NE(script.str().find(" down "), std::string::npos) << "the recording holds the run's fingers";
+        EXPECT_NE(a.str().find("\"GAMING\""), std::string::npos) << "the fingers started the race";
+        EXPECT_TRUE(a.str() == b.str()) << "the replay's trace differs";
+        std::filesystem::remove_all(course.dir / "played");
+        std::filesystem::remove_all(course.dir / "replayed");
+    }
+}
+
 // FNV-1a over the trace's bytes: a change anywhere in the run changes it.
 uint64_t Fingerprint(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

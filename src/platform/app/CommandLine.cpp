@@ -141,6 +141,8 @@ const std::vector<OptionSpec>& Options() {
          [](std::string_view v, LaunchOptions& o) { return SetWhole(v, o.levels, 1, 1000000); }},
         {"--summary", "FILE", "write one JSON line per level settled and left",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.summaryPath, "expects a file name"); }},
+        {"--record", "FILE", "write the run's fingers as a script that --input plays back (same seed and frame time)",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.recordPath, "expects a file name"); }},
         {"--chaos", nullptr, "play with one to five restless random fingers, buttons included",
          [](std::string_view, LaunchOptions& o) -> std::optional<std::string> {
              o.chaos = true;

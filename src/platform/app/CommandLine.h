@@ -15,6 +15,7 @@ struct LaunchOptions {
     float frameTime = 1.0f / 60.0f;  // headless frame time in seconds
     std::string tracePath;
     std::string inputScript;  // fingers from a script of timed events (see docs/input-script.md)
+    std::string recordPath;   // the run's fingers written as such a script
     std::string assetRoot;      // empty: the assets beside the program
     std::string dataDirectory;  // empty: the user's data folder
     std::string scene;          // empty: the first scene of the project settings

@@ -1,0 +1,33 @@
+#pragma once
+// Writes every finger the touch input reports, from its subscription on, as a finger script (see
+// docs/input-script.md): played back with --input and the same seed and frame time, it gives the same run.
+// A finger is written as the touch input numbers it, at the game time of the frame it was reported in;
+// positions keep every bit of their value.
+
+#include "platform/input/FingerSubscription.h"
+#include "platform/input/TouchInput.h"
+
+#include <fstream>
+#include <string>
+
+namespace platform {
+
+class FingerRecorder {
+public:
+    // Starts writing to `path`; `header` is written first as comment lines.
+    FingerRecorder(TouchInput& touch, const std::string& path, const std::string& header);
+    FingerRecorder(const FingerRecorder&) = delete;
+    FingerRecorder& operator=(const FingerRecorder&) = delete;
+
+    // False, with `error` naming the file, when it cannot be written.
+    bool ok(std::string& error) const;
+
+private:
+    void Write(const char* action, const Finger& finger, bool withPosition);
+
+    std::ofstream file_;
+    std::string path_;
+    FingerSubscription down_, update_, up_;
+};
+
+}  // namespace platform
