@@ -87,14 +87,17 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     platform::Engine engine(settings);
     platform::Vector2 screen{static_cast<float>(options.width), static_cast<float>(options.height)};
     engine.service<platform::Screen>().SetSize(screen);
-    if (script)
+    std::vector<float> recordedFrames;
+    if (script) {
+        recordedFrames = std::move(script->frameSeconds);
         engine.service<platform::TouchInput>().AddSource(std::make_unique<platform::ScriptedFingers>(std::move(*script)));
+    }
     std::unique_ptr<platform::FingerRecorder> recorder;
     if (!options.recordPath.empty()) {
         char header[160];
         std::snprintf(header, sizeof header, "recorded fingers; play back with --input FILE --seed %llu --frame-time %.9g",
                       static_cast<unsigned long long>(seed), static_cast<double>(options.frameTime));
-        recorder = std::make_unique<platform::FingerRecorder>(engine.service<platform::TouchInput>(), options.recordPath, header);
+        recorder = std::make_unique<platform::FingerRecorder>(engine, options.recordPath, header);
         if (std::string error; !recorder->ok(error)) {
             std::fprintf(stderr, "medevac: --record: %s\n", error.c_str());
             return 2;
@@ -114,7 +117,7 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     uint64_t frames = 0;
     int status = 0;
     if (options.headless)
-        status = launch::RunHeadless(engine, options, interrupted, frames);
+        status = launch::RunHeadless(engine, options, interrupted, frames, recordedFrames);
     else if (!options.screenshotPath.empty())
         status = launch::RunScreenshot(engine, options, interrupted, frames);
     else

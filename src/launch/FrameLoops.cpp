@@ -67,12 +67,12 @@ int WriteDump(platform::Engine& engine, const platform::LaunchOptions& options) 
 }  // namespace
 
 int RunHeadless(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
-                uint64_t& frames) {
+                uint64_t& frames, const std::vector<float>& recordedFrames) {
     const bool dumping = !options.dumpPath.empty();
     const uint64_t dumpFrames = FramesToCapture(options);
     for (frames = 0; FramesLeft(engine, options, frames) && !(dumping && frames == dumpFrames); ++frames) {
         if (interrupted) engine.RequestQuit();
-        engine.RunFrame(options.frameTime);
+        engine.RunFrame(frames < recordedFrames.size() ? recordedFrames[frames] : options.frameTime);
     }
     if (!dumping) return 0;
     return ReachedCapture(engine, options, frames, "--dump") ? WriteDump(engine, options) : 1;

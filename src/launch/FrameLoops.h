@@ -8,12 +8,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace launch {
 
-// No window and no GL, at the fixed frame time. Returns the exit status.
+// No window and no GL, at the fixed frame time, or frame for frame at the lengths a recording gives, then at
+// the fixed frame time. Returns the exit status.
 int RunHeadless(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
-                uint64_t& frames);
+                uint64_t& frames, const std::vector<float>& recordedFrames = {});
 
 // Offscreen: runs at the fixed frame time without drawing, draws the first frame whose game time reaches the
 // screenshot's and writes it, and the dump when asked for. Returns the exit status.

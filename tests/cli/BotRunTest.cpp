@@ -144,6 +144,19 @@ TEST(BotRun, ARecordedRunPlayedBackFromItsRecordingGivesTheSameTrace) {
     }
 }
 
+TEST(BotRun, ARecordingHoldsItsFrameLengthsSoThePlaybackRunsFrameForFrame) {
+    TestCourse course;
+    // Frames of 1/50 s, played back by a run whose own frame time would be 1/60 s.
+    std::string recording = (course.dir / "fingers.txt").string();
+    ASSERT_EQ(course.Run("played", "--bot --frame-time 0.02 --frames 900 --record " + recording).exitCode, 0);
+    ASSERT_EQ(course.Run("replayed", "--frames 900 --input " + recording).exitCode, 0);
+    std::ifstream played(course.dir / "played.jsonl"), replayed(course.dir / "replayed.jsonl");
+    std::stringstream a, b;
+    a << played.rdbuf();
+    b << replayed.rdbuf();
+    EXPECT_TRUE(a.str() == b.str()) << "the replay's trace differs";
+}
+
 // FNV-1a over the trace's bytes: a change anywhere in the run changes it.
 uint64_t Fingerprint(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

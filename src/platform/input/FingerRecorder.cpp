@@ -7,9 +7,11 @@
 
 namespace platform {
 
-FingerRecorder::FingerRecorder(TouchInput& touch, const std::string& path, const std::string& header) : path_(path) {
+FingerRecorder::FingerRecorder(Engine& engine, const std::string& path, const std::string& header)
+    : engine_(engine), path_(path) {
     file_.open(path, std::ios::out | std::ios::trunc);
     if (!file_.is_open()) return;
+    TouchInput& touch = engine.service<TouchInput>();
     std::istringstream lines(header);
     for (std::string line; std::getline(lines, line);) file_ << "# " << line << '\n';
     down_ = touch.Subscribe(FingerEvent::Down, [this](const Finger& f) { Write("down", f, true); });
@@ -18,6 +20,16 @@ FingerRecorder::FingerRecorder(TouchInput& touch, const std::string& path, const
         if (f.screenDelta.x != 0 || f.screenDelta.y != 0) Write("move", f, true);
     });
     up_ = touch.Subscribe(FingerEvent::Up, [this](const Finger& f) { Write("up", f, false); });
+    frameHook_ = engine.AddStageHook(FrameStage::Input, [this] {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.6f frame %.9g\n", Time::time(),
+                      static_cast<double>(engine_.time().unscaledDeltaTime));
+        file_ << line;
+    });
+}
+
+FingerRecorder::~FingerRecorder() {
+    if (frameHook_) engine_.RemoveStageHook(frameHook_);
 }
 
 bool FingerRecorder::ok(std::string& error) const {

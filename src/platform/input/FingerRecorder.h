@@ -2,7 +2,8 @@
 // Writes every finger the touch input reports, from its subscription on, as a finger script (see
 // docs/input-script.md): played back with --input and the same seed and frame time, it gives the same run.
 // A finger is written as the touch input numbers it, at the game time of the frame it was reported in;
-// positions keep every bit of their value.
+// positions keep every bit of their value. Every frame's length is written too, so that a run whose frames
+// varied (a window's) plays back frame for frame.
 
 #include "platform/input/FingerSubscription.h"
 #include "platform/input/TouchInput.h"
@@ -15,7 +16,8 @@ namespace platform {
 class FingerRecorder {
 public:
     // Starts writing to `path`; `header` is written first as comment lines.
-    FingerRecorder(TouchInput& touch, const std::string& path, const std::string& header);
+    FingerRecorder(Engine& engine, const std::string& path, const std::string& header);
+    ~FingerRecorder();
     FingerRecorder(const FingerRecorder&) = delete;
     FingerRecorder& operator=(const FingerRecorder&) = delete;
 
@@ -25,9 +27,11 @@ public:
 private:
     void Write(const char* action, const Finger& finger, bool withPosition);
 
+    Engine& engine_;
     std::ofstream file_;
     std::string path_;
     FingerSubscription down_, update_, up_;
+    int frameHook_ = 0;
 };
 
 }  // namespace platform

@@ -52,6 +52,17 @@ std::string Quoted(std::string_view word) {
     return quoted;
 }
 
+// Reads a "TIME frame SECONDS" line onto `frames`; returns the fault, empty when there is none.
+std::string ReadFrame(const std::vector<std::string_view>& words, std::vector<float>& frames) {
+    double time = 0, seconds = 0;
+    if (!ReadNumber(words[0], time) || time < 0) return Quoted(words[0]) + " is not a time in seconds";
+    if (words.size() != 3) return "'frame' needs the frame's length in seconds, and nothing after it";
+    if (!ReadNumber(words[2], seconds) || !(seconds > 0 && seconds <= 1))
+        return Quoted(words[2]) + " is not a frame length (seconds above 0, at most 1)";
+    frames.push_back(static_cast<float>(seconds));
+    return {};
+}
+
 // Reads one line that is not blank into `event`; returns the fault, empty when there is none. `downSince`
 // holds the fingers that are down, with the line each went down on.
 std::string ReadEvent(const std::vector<std::string_view>& words, double earliest,
@@ -109,7 +120,13 @@ std::optional<FingerScript> ParseFingerScript(std::string_view text, std::string
         if (words.empty()) continue;
         FingerScriptEvent event;
         double earliest = script.events.empty() ? 0 : script.events.back().time;
-        std::string fault = ReadEvent(words, earliest, downSince, line, event);
+        std::string fault;
+        if (words.size() >= 2 && words[1] == "frame") {
+            fault = ReadFrame(words, script.frameSeconds);
+            if (fault.empty()) continue;
+        } else {
+            fault = ReadEvent(words, earliest, downSince, line, event);
+        }
         if (!fault.empty()) {
             error = std::string(name) + ":" + std::to_string(line) + ": " + fault;
             return std::nullopt;

@@ -4,7 +4,9 @@
 //     0.50 down 270 800
 //     0.52 move 300 800
 //     1.50 up
-// Times are seconds of game time; x and y are screen pixels; a last number names the finger (0 if none).
+//     1.52 frame 0.0169
+// Times are seconds of game time; x and y are screen pixels; a last number names the finger (0 if none). A
+// "frame" line gives the length of the frame that ended at its time.
 
 #include "platform/math/Math.h"
 
@@ -27,6 +29,9 @@ struct FingerScriptEvent {
 
 struct FingerScript {
     std::vector<FingerScriptEvent> events;  // in the order of the file, times never going back
+    // The lengths of the run's frames, in order, from its "frame" lines: a recording of a run whose frames
+    // varied, as a window's do, plays back frame for frame. Empty for a script without them.
+    std::vector<float> frameSeconds;
 };
 
 // A script read from `text`; on the first fault, nothing, with `error` set to "<name>:<line>: <the fault>".

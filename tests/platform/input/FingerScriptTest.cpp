@@ -35,6 +35,16 @@ TEST(FingerScriptFormat, ReadsTimesActionsPositionsAndFingersAndSkipsCommentsAnd
               script->events);
 }
 
+TEST(FingerScriptFormat, FrameLinesGiveTheFrameLengthsInOrderBesideTheFingers) {
+    std::string error;
+    auto script = ParseFingerScript("0.016 frame 0.016\n0.02 down 1 2\n0.02 frame 0.004\n0.05 frame 0.03\n0.05 up\n",
+                                    "input.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->frameSeconds, (std::vector<float>{0.016f, 0.004f, 0.03f}));
+    ASSERT_EQ(script->events.size(), 2u);
+    EXPECT_EQ(script->events[1].action, FingerScriptEvent::Action::Up);
+}
+
 TEST(FingerScriptFormat, AnEmptyScriptHasNoEvents) {
     std::string error;
     std::optional<FingerScript> script = ParseFingerScript("# nothing yet\n\n", "empty.txt", error);
@@ -68,6 +78,10 @@ const FaultCase kFaults[] = {
     {"0.5 down 1 2\n\n# lifted\n0.6 up\n0.7 up", "input.txt:5: finger 0 is not down"},
     {"0.5 down 1 2 3\n0.6 up", "input.txt:2: finger 0 is not down"},
     {"0.5 down 1 2\n0.6 down 3 4", "input.txt:2: finger 0 is already down (since line 1)"},
+    {"0.5 frame", "input.txt:1: 'frame' needs the frame's length in seconds, and nothing after it"},
+    {"0.5 frame 0.02 7", "input.txt:1: 'frame' needs the frame's length in seconds, and nothing after it"},
+    {"0.5 frame 0", "input.txt:1: '0' is not a frame length (seconds above 0, at most 1)"},
+    {"0.5 frame 2", "input.txt:1: '2' is not a frame length (seconds above 0, at most 1)"},
 };
 
 class FingerScriptFaults : public ::testing::TestWithParam<FaultCase> {};
