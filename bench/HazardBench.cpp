@@ -5,6 +5,7 @@
 #include "BenchAssets.h"
 #include "GameOnFirstScene.h"
 #include "core/ResManager.h"
+#include "core/TransformExtensions.h"
 #include "hazards/Grenade.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/physics/BoxCollider.h"
@@ -41,6 +42,14 @@ void BM_FrameAtTheBusiestMomentOfACourse(benchmark::State& state) {
     game::Game* game = run.game();
     if (!game) return state.SkipWithError("the first scene does not start the game");
     platform::Engine& engine = run.engine();
+
+    // The test course alone: level 1's own pieces, finish, dressing and soldiers are taken away.
+    platform::Transform* level = game->level->transform();
+    for (const char* part : {"Pieces", "Finish", "Dressing"})
+        if (platform::Transform* found = game::TransformExtensions::GetChildByName(level, part))
+            platform::DestroyImmediate(found->gameObject());
+    for (const auto& soldier : game->soldiers) platform::DestroyImmediate(soldier.get());
+    game->soldiers.clear();
 
     GameObject* ground = GameObject::Create("Long Ground");
     ground->SetLayer(platform::LayerMask::NameToLayer("ground"));
