@@ -9,26 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <variant>
 
 namespace game {
 
 namespace {
-
-int64_t IntegerOf(std::initializer_list<platform::Trace::Argument> arguments, std::string_view name) {
-    const platform::Trace::Value* value = platform::Trace::Find(arguments, name);
-    if (!value) return 0;
-    if (auto* i = std::get_if<int64_t>(value)) return *i;
-    if (auto* u = std::get_if<uint64_t>(value)) return static_cast<int64_t>(*u);
-    if (auto* d = std::get_if<double>(value)) return static_cast<int64_t>(*d);
-    return 0;
-}
-
-std::string TextOf(std::initializer_list<platform::Trace::Argument> arguments, std::string_view name) {
-    const platform::Trace::Value* value = platform::Trace::Find(arguments, name);
-    auto* text = value ? std::get_if<std::string>(value) : nullptr;
-    return text ? *text : std::string();
-}
 
 int64_t StoredGold() {
     DataManager* data = DataManager::Instance();
@@ -55,15 +39,15 @@ void RunSummary::Hear(std::string_view name, std::initializer_list<platform::Tra
     if (name == "level") {
         if (current_ && current_->settled) Finish(*current_);
         current_ = Level{};
-        current_->level = IntegerOf(arguments, "level");
-        current_->map = IntegerOf(arguments, "map");
+        current_->level = platform::Trace::IntegerOf(arguments, "level");
+        current_->map = platform::Trace::IntegerOf(arguments, "map");
         current_->goldBefore = StoredGold();
         return;
     }
     if (!current_) return;
     Level& level = *current_;
     if (name == "status") {
-        std::string to = TextOf(arguments, "to");
+        std::string to = platform::Trace::TextOf(arguments, "to");
         if (to == "GAMING") level.startedAt = platform::Time::time();
         if (to == "SETTLE") {
             level.settled = true;
@@ -76,15 +60,15 @@ void RunSummary::Hear(std::string_view name, std::initializer_list<platform::Tra
             if (DataManager* data = DataManager::Instance()) level.mult = data->mult;
         }
     } else if (name == "stack") {
-        int64_t count = IntegerOf(arguments, "count");
-        std::string op = TextOf(arguments, "op");
+        int64_t count = platform::Trace::IntegerOf(arguments, "count");
+        std::string op = platform::Trace::TextOf(arguments, "op");
         if (op == "put") ++level.picked;
         if ((op == "hold" || op == "throw") && count < level.carried) level.knocked += level.carried - count;
         level.carried = count;
     } else if (name == "bed") {
-        level.bedded += IntegerOf(arguments, "laid");
+        level.bedded += platform::Trace::IntegerOf(arguments, "laid");
     } else if (name == "death") {
-        if (!level.endedBy) level.endedBy = TextOf(arguments, "cause");
+        if (!level.endedBy) level.endedBy = platform::Trace::TextOf(arguments, "cause");
     }
 }
 

@@ -7,7 +7,6 @@
 #include "platform/scene/World.h"
 #include "platform/tween/TweenManager.h"
 
-#include <variant>
 
 namespace game {
 
@@ -37,18 +36,6 @@ size_t Listeners() {
     return count;
 }
 
-int64_t IntegerOf(std::initializer_list<platform::Trace::Argument> arguments, std::string_view name) {
-    const platform::Trace::Value* value = platform::Trace::Find(arguments, name);
-    auto* integer = value ? std::get_if<int64_t>(value) : nullptr;
-    return integer ? *integer : 0;
-}
-
-std::string TextOf(std::initializer_list<platform::Trace::Argument> arguments, std::string_view name) {
-    const platform::Trace::Value* value = platform::Trace::Find(arguments, name);
-    auto* text = value ? std::get_if<std::string>(value) : nullptr;
-    return text ? *text : std::string();
-}
-
 int StatusRank(const std::string& name) {
     using Names = platform::EnumNames<GameStatus>;
     for (size_t i = 0; i < Names::count; ++i)
@@ -73,12 +60,12 @@ std::optional<int64_t> SoakCheck::residentNow() const {
 void SoakCheck::Hear(std::string_view name, std::initializer_list<platform::Trace::Argument> arguments) {
     if (failure_) return;
     if (name == "level") {
-        EnterLevel(IntegerOf(arguments, "level"), IntegerOf(arguments, "map"));
+        EnterLevel(platform::Trace::IntegerOf(arguments, "level"), platform::Trace::IntegerOf(arguments, "map"));
     } else if (name == "status") {
-        std::string from = TextOf(arguments, "from"), to = TextOf(arguments, "to");
+        std::string from = platform::Trace::TextOf(arguments, "from"), to = platform::Trace::TextOf(arguments, "to");
         if (to != "NONE" && StatusRank(to) <= StatusRank(from)) Fail("the status went back from " + from + " to " + to);
         if (to == "SETTLE") settled_ = true;
-    } else if (name == "bus" && TextOf(arguments, "type") == "GAME_OVER") {
+    } else if (name == "bus" && platform::Trace::TextOf(arguments, "type") == "GAME_OVER") {
         if (++gameOvers_ > 1) Fail("GAME_OVER was raised twice");
     }
 }

@@ -115,4 +115,19 @@ const Trace::Value* Trace::Find(std::initializer_list<Argument> arguments, std::
     return nullptr;
 }
 
+int64_t Trace::IntegerOf(std::initializer_list<Argument> arguments, std::string_view name) {
+    const Value* value = Find(arguments, name);
+    if (!value) return 0;
+    if (auto* i = std::get_if<int64_t>(value)) return *i;
+    if (auto* u = std::get_if<uint64_t>(value)) return static_cast<int64_t>(*u);
+    if (auto* d = std::get_if<double>(value)) return static_cast<int64_t>(*d);
+    return 0;
+}
+
+std::string Trace::TextOf(std::initializer_list<Argument> arguments, std::string_view name) {
+    const Value* value = Find(arguments, name);
+    auto* text = value ? std::get_if<std::string>(value) : nullptr;
+    return text ? *text : std::string();
+}
+
 }  // namespace platform

@@ -31,8 +31,11 @@ public:
     using EventListener = std::function<void(std::string_view name, std::initializer_list<Argument> arguments)>;
     static int AddEventListener(EventListener listener);
     static void RemoveEventListener(int id);
-    // The value of the argument `name`, or none.
+    // The value of the argument `name`, or none; its whole number (0 when missing or not a number) and its
+    // text (empty when missing or not text).
     static const Value* Find(std::initializer_list<Argument> arguments, std::string_view name);
+    static int64_t IntegerOf(std::initializer_list<Argument> arguments, std::string_view name);
+    static std::string TextOf(std::initializer_list<Argument> arguments, std::string_view name);
 };
 
 }  // namespace platform
