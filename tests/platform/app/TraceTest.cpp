@@ -22,7 +22,7 @@ TEST(TraceEvents, AListenerHearsEveryEventWithItsArgumentsUntilItIsRemoved) {
         EXPECT_EQ(Trace::Find(arguments, "missing"), nullptr);
         EXPECT_EQ(Trace::IntegerOf(arguments, "missing"), 0);
         EXPECT_EQ(Trace::IntegerOf(arguments, "count"), count ? std::get<int64_t>(*count) : 0);
-        EXPECT_EQ(Trace::TextOf(arguments, "op"), heard.empty() ? "put" : "") << "only the first event has one";
+        EXPECT_EQ(Trace::TextOf(arguments, "op"), heard.size() == 1 ? "put" : "") << "only the first event has one";
     });
     Trace::Event("stack", {{"op", "put"}, {"count", int64_t{3}}});
     Trace::Event("status");
