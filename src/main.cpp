@@ -4,6 +4,7 @@
 
 #include "launch/FrameLoops.h"
 #include "launch/GameOptions.h"
+#include "launch/MapPictureRun.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
@@ -116,7 +117,9 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
 
     uint64_t frames = 0;
     int status = 0;
-    if (options.headless)
+    if (!options.mapPicturePath.empty())
+        status = launch::RunMapPicture(engine, options, frames);
+    else if (options.headless)
         status = launch::RunHeadless(engine, options, interrupted, frames, recordedFrames);
     else if (!options.screenshotPath.empty())
         status = launch::RunScreenshot(engine, options, interrupted, frames);

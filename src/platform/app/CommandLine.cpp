@@ -113,6 +113,8 @@ const std::vector<OptionSpec>& Options() {
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.screenshotPath, "expects a file name"); }},
         {"--dump", "FILE", "write the live scene tree as JSON and exit (with --headless or --screenshot)",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.dumpPath, "expects a file name"); }},
+        {"--map-picture", "FILE", "draw the level's map from straight above, write a PNG and exit (with --map N)",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.mapPicturePath, "expects a file name"); }},
         {"--at", "SECONDS", "game time of the screenshot and the dump (default: the first frame)",
          [](std::string_view v, LaunchOptions& o) -> std::optional<std::string> {
              auto seconds = ParseNumber(v);
@@ -206,6 +208,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (given("--screenshot") && given("--headless")) return fail("--screenshot draws, so it cannot run --headless");
     if (given("--dump") && !given("--headless") && !given("--screenshot"))
         return fail("--dump needs --headless or --screenshot to run the frames before it");
+    if (given("--map-picture") && (given("--headless") || given("--screenshot") || given("--dump")))
+        return fail("--map-picture draws one picture of its own; give it without --headless, --screenshot or --dump");
     if (given("--chaos") && given("--bot")) return fail("--chaos and --bot both want the finger; give one of them");
     if (given("--at") && !given("--screenshot") && !given("--dump"))
         return fail("--at is the time of a --screenshot or a --dump, which is missing");

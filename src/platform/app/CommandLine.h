@@ -26,6 +26,7 @@ struct LaunchOptions {
     std::string screenshotPath;  // set: render offscreen, write this PNG and exit
     std::string dumpPath;        // set: write the live scene tree as JSON and exit
     double at = 0;               // game time of the screenshot and the dump in seconds
+    std::string mapPicturePath;  // set: draw a plan of the level from above, write this PNG and exit
     // The game's own options: parsed here, applied by the game.
     std::optional<int> level;  // start at this sequential level
     std::optional<int> map;    // load this map at every level entry
