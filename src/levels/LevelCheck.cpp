@@ -5,8 +5,10 @@
 #include "hazards/CoursePieces.h"
 #include "hazards/Grenade.h"
 #include "hazards/Panzer.h"
+#include "levels/MapSky.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/render/Light.h"
 #include "platform/scene/GameObject.h"
 #include "stretcher/Multiple.h"
 #include "stretcher/Soldier.h"
@@ -59,6 +61,13 @@ private:
         else if (!Find(*born, "P_0"))
             Fault(*born, "has no child \"P_0\", the runner's start");
         if (!Find(level_, "Soldiers")) Fault("has no \"Soldiers\" holding its soldiers");
+        // The first scene has no light of its own: each map brings its time of day.
+        platform::GameObject* lighting = Find(level_, "Lighting");
+        if (!lighting)
+            Fault("has no \"Lighting\" with its sun, fog and sky");
+        else if (!lighting->GetComponent<platform::Light>() || !lighting->GetComponent<platform::RenderSettings>() ||
+                 !lighting->GetComponent<MapSky>())
+            Fault(*lighting, "needs a Light, a RenderSettings and a MapSky");
         for (const char* tag : {"finish", "end"}) {
             bool found = false;
             ForEach([&](platform::GameObject& object) {

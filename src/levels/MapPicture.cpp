@@ -106,11 +106,19 @@ void MarkSoldiers(const Game& game) {
     }
 }
 
-void SwitchOffWhatHidesThePlan() {
-    for (platform::RenderSettings* settings : platform::FindObjectsOfType<platform::RenderSettings>())
+// A plan is lit in white from straight above, whatever the map's time of day, so that every piece and marker
+// shows its own colour; the shadows, cast around the camera far above everything, are left out.
+void LightThePlan() {
+    for (platform::RenderSettings* settings : platform::FindObjectsOfType<platform::RenderSettings>()) {
         settings->fog = false;
-    // The shadows are cast around the camera, which is far above everything.
-    for (platform::Light* light : platform::FindObjectsOfType<platform::Light>()) light->shadows = false;
+        settings->ambientColor = {0.45f, 0.45f, 0.45f, 1};
+    }
+    for (platform::Light* light : platform::FindObjectsOfType<platform::Light>()) {
+        light->shadows = false;
+        light->color = {1, 1, 1, 1};
+        light->intensity = 0.6f;
+        light->transform()->SetEulerAngles({90, 0, 0});
+    }
     if (platform::GameObject* canvas = platform::GameObject::Find("Canvas")) canvas->SetActive(false);
 }
 
@@ -153,7 +161,7 @@ bool FrameMapPicture(const MapPicturePlan& plan, std::string& error) {
     MarkTanks();
     MarkLandingPoints();
     if (const Game* game = Game::Instance()) MarkSoldiers(*game);
-    SwitchOffWhatHidesThePlan();
+    LightThePlan();
     // Far enough above the top of everything that the narrow field spans the whole depth of the level; the
     // width follows from the picture's proportions.
     const platform::Bounds& seen = plan.seen;

@@ -86,6 +86,17 @@ const Broken Cases[] = {
          level["children"][Top(level, "Soldiers")]["name"] = "Wounded";
          return std::string("has no \"Soldiers\" holding its soldiers");
      }},
+    {"NoLighting",
+     [](json& level) {
+         level["children"].erase(Top(level, "Lighting"));
+         return std::string("has no \"Lighting\" with its sun, fog and sky");
+     }},
+    {"LightingWithoutSky",
+     [](json& level) {
+         size_t lighting = Top(level, "Lighting");
+         level["children"][lighting]["components"].erase(2);
+         return Pointer({lighting}) + ": 'Lighting' needs a Light, a RenderSettings and a MapSky";
+     }},
     {"NoFinishLine",
      [](json& level) {
          json& finish = level["children"][Top(level, "Finish")]["children"];

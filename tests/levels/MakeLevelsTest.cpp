@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCourse{"InsideATurn", "finish 120\nturn 40 right\nsandbags 44 0\n",
                                 "level9.course:3: lies in a turn or off the course"},
                       BadCourse{"TurnsTooClose", "finish 200\nturn 40 right\nturn 50 left\n", "comes too soon"},
-                      BadCourse{"TankOfNoModel", "tank 30 0 id=2\n", "level9.course:1: a tank is model 1 or 3"}),
+                      BadCourse{"TankOfNoModel", "tank 30 0 id=2\n", "level9.course:1: a tank is model 1 or 3"},
+                      BadCourse{"SkyOfNoColour", "sky 5fb4g5\n", "level9.course:1: '5fb4g5' is not a colour"},
+                      BadCourse{"SunBelowTheHorizon", "sun -10 0 0.5 ffffff 0.5\n", "level9.course:1: the sun shines down"},
+                      BadCourse{"SunWithoutShadows", "sun 40 0 0.5 ffffff\n", "level9.course:1: 'sun' takes 5 values"},
+                      BadCourse{"FogEndingBeforeItStarts", "fog cccccc 80 40\n",
+                                "level9.course:1: the fog starts at 0 or further and ends beyond its start"}),
     [](const ::testing::TestParamInfo<BadCourse>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -24,6 +24,20 @@ struct Item {
     int line = 0;                                 // where it stands in the file, for messages
 };
 
+// The light of the map's time of day. Colours are six hex digits, "rrggbb".
+struct Lighting {
+    float sunPitch = 50;  // degrees below the horizon the sun shines down
+    float sunYaw = -30;   // degrees the sun shines to the right of the course's start
+    float sunIntensity = 0.55f;
+    std::string sunColour = "fff5e6";
+    float shadowStrength = 0.6f;
+    std::string ambient = "8e9bb0";
+    std::string fog = "cfe8fb";
+    float fogStart = 40;
+    float fogEnd = 160;
+    std::string sky = "5fb4f5";
+};
+
 struct Course {
     std::string name;  // the map's name, "level1"
     float width = 9;
@@ -34,6 +48,7 @@ struct Course {
     std::vector<std::string> dressing;  // templates scattered beside the course
     float dressingSpacing = 8;           // course units between two props on one side
     unsigned seed = 1;
+    Lighting lighting;
     std::vector<Turn> turns;  // in course order
     std::vector<Item> items;
 };

@@ -1,6 +1,7 @@
 #include "CourseFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <set>
@@ -44,6 +45,17 @@ public:
         if (words_.size() == count) return true;
         error_ = "'" + words_[0] + "' takes " + std::to_string(count - 1) + " value" + (count == 2 ? "" : "s");
         return false;
+    }
+
+    // Six hex digits, as "a1b2c3".
+    std::optional<std::string> ColourAt(size_t i) {
+        const std::string& word = words_[i];
+        bool hex = word.size() == 6 && std::all_of(word.begin(), word.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        if (!hex) {
+            error_ = "'" + word + "' is not a colour (six hex digits, as 8e9bb0)";
+            return std::nullopt;
+        }
+        return word;
     }
 
     std::optional<float> NumberAt(size_t i, const char* what) {
@@ -109,8 +121,43 @@ bool ReadItem(LineReader& line, Item& item, std::string& error) {
     return true;
 }
 
+// sun PITCH YAW INTENSITY COLOUR SHADOW, ambient COLOUR, sky COLOUR, fog COLOUR START END.
+bool ReadLighting(LineReader& line, Lighting& lighting, std::string& error) {
+    const std::string& key = line.word(0);
+    if (!line.Count(key == "sun" ? 6 : key == "fog" ? 4 : 2)) return false;
+    std::optional<std::string> colour = line.ColourAt(key == "sun" ? 4 : 1);
+    if (!colour) return false;
+    if (key == "ambient" || key == "sky") {
+        (key == "ambient" ? lighting.ambient : lighting.sky) = *colour;
+        return true;
+    }
+    if (key == "fog") {
+        std::optional<float> start = line.NumberAt(2, "where the fog starts"), end = start ? line.NumberAt(3, "where it ends") : std::nullopt;
+        if (!end) return false;
+        if (*start < 0 || *end <= *start) {
+            error = "the fog starts at 0 or further and ends beyond its start";
+            return false;
+        }
+        lighting.fog = *colour, lighting.fogStart = *start, lighting.fogEnd = *end;
+        return true;
+    }
+    std::optional<float> pitch = line.NumberAt(1, "the sun's height in degrees");
+    std::optional<float> yaw = pitch ? line.NumberAt(2, "the sun's heading in degrees") : std::nullopt;
+    std::optional<float> intensity = yaw ? line.NumberAt(3, "the sun's intensity") : std::nullopt;
+    std::optional<float> shadow = intensity ? line.NumberAt(5, "the shadows' strength, 0 to 1") : std::nullopt;
+    if (!shadow) return false;
+    if (*pitch <= 0 || *pitch > 90 || *intensity < 0 || *shadow < 0 || *shadow > 1) {
+        error = "the sun shines down (height above 0 and at most 90), at an intensity of 0 or more, with shadows from 0 to 1";
+        return false;
+    }
+    lighting.sunPitch = *pitch, lighting.sunYaw = *yaw, lighting.sunIntensity = *intensity;
+    lighting.sunColour = *colour, lighting.shadowStrength = *shadow;
+    return true;
+}
+
 bool ReadLine(LineReader& line, Course& course, int number, std::string& error) {
     const std::string& key = line.word(0);
+    if (key == "sun" || key == "ambient" || key == "sky" || key == "fog") return ReadLighting(line, course.lighting, error);
     if (key == "width" || key == "finish" || key == "spacing" || key == "seed") {
         if (!line.Count(2)) return false;
         std::optional<float> value = line.NumberAt(1, "a number");

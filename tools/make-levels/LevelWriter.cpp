@@ -65,6 +65,7 @@ public:
     std::optional<Json> Build() {
         Json level{{"name", course_.name}};
         Json children = Json::array();
+        children.push_back(Lighting());
         children.push_back(Ground());
         children.push_back(Group("Course", Lane()));
         std::optional<Json> pieces = Pieces();
@@ -85,6 +86,25 @@ private:
         Json group{{"name", name}};
         if (!children.empty()) group["children"] = std::move(children);
         return group;
+    }
+
+    // The sun, the ambient light, the fog and the sky of the map's time of day.
+    Json Lighting() const {
+        const levels::Lighting& light = course_.lighting;
+        auto colour = [](const std::string& hex) { return "#" + hex; };
+        return Json{{"name", "Lighting"},
+                    {"rotation", Vector(light.sunPitch, light.sunYaw, 0)},
+                    {"components", Json::array({Json{{"type", "Light"},
+                                                     {"color", colour(light.sunColour)},
+                                                     {"intensity", Rounded(light.sunIntensity)},
+                                                     {"shadowStrength", Rounded(light.shadowStrength)}},
+                                                Json{{"type", "RenderSettings"},
+                                                     {"ambientColor", colour(light.ambient)},
+                                                     {"fog", true},
+                                                     {"fogColor", colour(light.fog)},
+                                                     {"fogStartDistance", Rounded(light.fogStart)},
+                                                     {"fogEndDistance", Rounded(light.fogEnd)}},
+                                                Json{{"type", "MapSky"}, {"color", colour(light.sky)}}})}};
     }
 
     // One box of the layer "ground" under the whole course and well beyond it.
