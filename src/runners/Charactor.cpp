@@ -31,6 +31,9 @@ constexpr float YawSmoothing = 0.1f;       // of the gap to the target yaw close
 constexpr float KnockBackEndSpeed = 8 + 0.05f;
 constexpr float KnockBackExtraGravity = 0.1f;
 constexpr int VictoryCamera = 3, DeathCamera = 2;
+// A runner this far below the ground has fallen off the course: it would meet neither the finish nor the end,
+// so the fall ends its run.
+constexpr float FallenBelow = -10;
 
 }  // namespace
 
@@ -152,6 +155,7 @@ bool Charactor::isOnAir() const {
 
 void Charactor::Update() {
     if (charactorStatus == CharactorStatus::DEAD || !isCanMove) return;
+    if (transform()->position().y < FallenBelow) return DieOf("fall");
     IsFindPanzerRadar();
     IsFindGrenadeArea();
     const Walk_L_R& steering = _playerController->walk_l_r;

@@ -78,5 +78,18 @@ TEST_F(RunnerMovementTest, PastAnEdgeTheFallTargetsWholeGravityEachStep) {
     EXPECT_LT(before, 0.9f * g);
 }
 
+TEST_F(RunnerMovementTest, ARunnerFallenOffTheCourseDiesOfTheFallAndTheLevelIsLost) {
+    GroundFrom(-20, 2);
+    TapToStart();
+    int steps = 0;
+    for (; steps < 300 && Runner().charactorStatus != CharactorStatus::DEAD; ++steps) Steps(1);
+    ASSERT_EQ(Runner().charactorStatus, CharactorStatus::DEAD) << "still falling at y = " << Runner().transform()->position().y;
+    // Over the edge a quarter of a second in, then about a second of falling.
+    EXPECT_GT(steps, 40);
+    EXPECT_LT(Runner().transform()->position().y, -10);
+    Steps(100);
+    EXPECT_GE(TheGame().gameStatus, GameStatus::READY_SETTLE);
+}
+
 }  // namespace
 }  // namespace game::testing
