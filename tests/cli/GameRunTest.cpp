@@ -121,6 +121,28 @@ void ExpectAt(const json& object, float x, float y, float z) {
     EXPECT_NEAR(p[2].get<float>(), z, 1e-4f) << object["path"];
 }
 
+TEST(GameRun, EachMapBringsTheOnlySunAndTheSkyTheCameraClearsTo) {
+    std::vector<json> skies;
+    for (int map : {1, 5}) {
+        TempFolder dir;
+        std::string file = (dir / "dump.json").string();
+        RunResult result = RunMedevac("--headless --dump " + file + " --at 0 --map " + std::to_string(map) + Fresh(dir));
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        std::ifstream in(file);
+        std::map<std::string, json> objects = ByPath(json::parse(in));
+        int suns = 0;
+        for (const auto& [path, object] : objects)
+            for (const json& component : object["components"]) suns += component["type"] == "Light";
+        EXPECT_EQ(suns, 1) << "map " << map;
+        std::string lighting = "level" + std::to_string(map) + "/Lighting";
+        ASSERT_TRUE(objects.count(lighting) && objects.count("Main Camera")) << "map " << map;
+        json sky = Fields(objects[lighting], "MapSky")["color"];
+        EXPECT_EQ(Fields(objects["Main Camera"], "Camera")["backgroundColor"], sky) << "map " << map;
+        skies.push_back(sky);
+    }
+    EXPECT_NE(skies[0], skies[1]);
+}
+
 TEST(GameRun, TheDumpShowsTheRunnerAtTheStartItsStretcherAtItsHangingPointAndTheBearerBehind) {
     TempFolder dir;
     std::string file = (dir / "dump.json").string();
