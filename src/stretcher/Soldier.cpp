@@ -51,7 +51,12 @@ void Soldier::Start() {
     BehaviourExtensions::Delay(*this, SettleSeconds, [this] {
         pelvis_rigd = PelvisBody();
         // A soldier already flung or bedded moves on its own by now: fixing it would freeze it mid-air.
-        if (pelvis_rigd && !released_) pelvis_rigd->SetIsKinematic(true);
+        if (!pelvis_rigd || released_) return;
+        pelvis_rigd->SetIsKinematic(true);
+        // Its limbs lie still until something touches them: one whose pose strains its joints would
+        // otherwise twitch for ever, and be simulated every step for it.
+        for (platform::Rigidbody* limb : gameObject()->GetComponentsInChildren<platform::Rigidbody>())
+            if (!limb->isKinematic()) limb->Sleep();
     });
 }
 

@@ -64,6 +64,32 @@ TEST_F(SoldierTest, ALyingSoldierIsFixedThreeSecondsAfterItsFirstFrameButAFlungO
     EXPECT_FALSE(flung.PelvisBody()->isKinematic()) << "a flung soldier is never frozen where it flies";
 }
 
+TEST_F(SoldierTest, AFixedSoldiersLimbsLieAsleepUntilTheRunnerTakesThem) {
+    Ground();
+    Stretcher& stretcher = NewStretcher({0, 1, -6});
+    std::vector<Soldier*> lying = NewSoldiers(20);
+    auto limbs = [](Soldier& soldier) {
+        std::vector<platform::Rigidbody*> found;
+        for (platform::Rigidbody* body : soldier.gameObject()->GetComponentsInChildren<platform::Rigidbody>())
+            if (body != soldier.PelvisBody()) found.push_back(body);
+        return found;
+    };
+    // Whatever pose a soldier drew, soon after its pelvis is fixed it lies still.
+    RunSeconds(5);
+    for (Soldier* soldier : lying) {
+        ASSERT_FALSE(limbs(*soldier).empty());
+        for (platform::Rigidbody* limb : limbs(*soldier))
+            EXPECT_TRUE(limb->IsSleeping()) << limb->gameObject()->name() << " of the soldier at "
+                                            << soldier->transform()->position().x << ", "
+                                            << soldier->transform()->position().z;
+    }
+    // On the stretcher its limbs hang from their carried pelvis and sway again.
+    lying[0]->isExtricate = true;
+    stretcher.PutSoldier(*lying[0]);
+    RunSeconds(0.5f);
+    for (platform::Rigidbody* limb : limbs(*lying[0])) EXPECT_FALSE(limb->IsSleeping()) << limb->gameObject()->name();
+}
+
 TEST_F(SoldierTest, DeadSelectsTheAnimationStateFiveOnce) {
     Soldier& soldier = One();
     soldier.SetStatus(CharactorStatus::DEAD);

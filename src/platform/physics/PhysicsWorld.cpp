@@ -54,6 +54,8 @@ constexpr float LongestRay = 10000;
 constexpr btScalar SleepLinearSpeed = 0.4f;
 constexpr btScalar SleepAngularSpeed = 0.5f;
 constexpr btScalar SleepAfterSeconds = 0.5f;
+// Squared speeds (units and radians a second) under which a kinematic body counts as standing still.
+constexpr btScalar StillSpeed2 = 1e-8f;
 constexpr btScalar DefaultMargin = 0.04f;
 
 // How a simulation object names its owner: a body record, or a collider record with an object of its own.
@@ -600,9 +602,13 @@ private:
         return Asleep(*m.getBody0()) && Asleep(*m.getBody1());
     }
 
-    // Kinematic objects join no island, but wake what they push; true when that woke a sleeping object.
+    // Kinematic objects join no island, but wake what they push; true when that woke a sleeping object. A
+    // kinematic body that stands still this step pushes nothing: what lies on it or against it sleeps on.
     static bool WakeByKinematic(const btCollisionObject& pusher, const btCollisionObject& pushed) {
         if (!pusher.isKinematicObject() || Asleep(pusher) || !pusher.hasContactResponse()) return false;
+        if (const btRigidBody* body = btRigidBody::upcast(&pusher);
+            body && body->getLinearVelocity().length2() < StillSpeed2 && body->getAngularVelocity().length2() < StillSpeed2)
+            return false;
         bool woke = Asleep(pushed);
         pushed.activate();
         return woke;

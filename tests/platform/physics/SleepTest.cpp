@@ -53,6 +53,20 @@ TEST_F(SleepTest, APileWakesAsAWholeInOneStepAndAPileApartSleepsOn) {
     EXPECT_EQ(AwakeIn(apart), 0);
 }
 
+TEST_F(SleepTest, AKinematicBodyStandingStillLetsWhatLiesOnItSleepAndWakesItOnceItMoves) {
+    GameObject* platform = StaticBox("Platform", {0, -0.5f, 0}, {6, 1, 6});
+    auto* carrier = platform->AddComponent<Rigidbody>();
+    carrier->SetIsKinematic(true);
+    std::vector<Rigidbody*> pile = Pile("Load", 0);
+    ASSERT_TRUE(SettleAsleep(pile)) << "a kinematic body that never moves keeps nothing awake";
+    RunSteps(50);
+    EXPECT_EQ(AwakeIn(pile), 0);
+
+    platform->transform()->Translate({0, 0.05f, 0});
+    RunSteps(2);
+    EXPECT_EQ(AwakeIn(pile), 3) << "a moving one wakes what it pushes";
+}
+
 TEST_F(SleepTest, AJointWakesTheBodyAtItsOtherEndInTheSameStep) {
     Ground();
     GameObject* left = DynamicBox("Left", {0, 0.25f, 0});
