@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <signal.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -177,8 +178,14 @@ int main(int argc, char** argv) {
     platform::Random::InitState(seed);
     platform::Trace::Event("start", {{"seed", seed}, {"headless", options.headless}});
 
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    // The first SIGINT or SIGTERM ends the run after its frame; the handler then gives way to the default,
+    // so that a second one stops the process even where no frame is being run.
+    struct sigaction stop {};
+    stop.sa_handler = OnInterrupt;
+    stop.sa_flags = SA_RESETHAND;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
     int status = Run(options, root, std::move(*project), seed);
     platform::Trace::Close();
     return status;

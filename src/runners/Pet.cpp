@@ -29,7 +29,11 @@ void Pet::SetAnimtorInteger(int status) { _animator->SetInteger(_steering, statu
 
 void Pet::SetWorldPosition(const platform::Vector3& pos) { transform()->SetPosition(pos); }
 
-void Pet::SetModelLocalEulerAngles(float rotateY) { _Root->SetLocalEulerAngles({0, rotateY, 0}); }
+// Before the bearer's first frame its model root is not looked up yet: a race started by a finger already
+// down in the level's first frame leans it from the next frame on.
+void Pet::SetModelLocalEulerAngles(float rotateY) {
+    if (platform::Transform* root = _Root.get()) root->SetLocalEulerAngles({0, rotateY, 0});
+}
 
 void Pet::SetDie() {
     auto* ragdoll = gameObject()->GetComponentInChildren<platform::RagdollController>(true);

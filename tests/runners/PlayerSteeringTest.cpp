@@ -59,6 +59,18 @@ TEST_F(PlayerSteeringTest, OnlyTheFirstTouchOfALevelStartsTheRaceWhetherItComesA
     }
 }
 
+TEST_F(PlayerSteeringTest, ABearerSteeredBeforeItsFirstFrameLeansFromItsFirstFrameOn) {
+    // A race started by a finger already down in a level's first frame can steer the bearer before the
+    // bearer's own first frame, when its model root is looked up.
+    platform::GameObject* copy = platform::Instantiate(Bearer().gameObject());
+    copy->SetName(Bearer().gameObject()->name());
+    Pet& fresh = Required(copy->GetComponent<Pet>());
+    EXPECT_NO_THROW(fresh.SetModelLocalEulerAngles(12));
+    Steps(1);
+    fresh.SetModelLocalEulerAngles(12);
+    EXPECT_NEAR(Bone(fresh, "Doctor Root").localEulerAngles().y, 12, 1e-3f);
+}
+
 TEST_F(PlayerSteeringTest, WithSeveralFingersTheLastReportedWinsAndLiftingAnyOneRestsTheRecord) {
     TapToStart();
     fingers->Press({0, 1}, {100, 500});
