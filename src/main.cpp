@@ -38,15 +38,19 @@ uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// The asset folder given on the command line, or the one the build puts beside the program.
+// The asset folder given on the command line; else the one a build puts beside the program; else the
+// installed one, found from the program's own folder so that the game runs wherever it was installed.
 std::filesystem::path AssetFolder(const platform::LaunchOptions& options) {
     if (!options.assetRoot.empty()) return options.assetRoot;
-    std::filesystem::path beside = "assets";
+    std::filesystem::path programFolder;
     if (char* base = SDL_GetBasePath()) {
-        beside = std::filesystem::path(base) / "assets";
+        programFolder = base;
         SDL_free(base);
     }
-    return beside;
+    std::filesystem::path beside = programFolder / "assets";
+    std::error_code ec;
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+    return (programFolder / MEDEVAC_INSTALLED_ASSETS).lexically_normal();
 }
 
 void PrintFaults(const platform::AssetErrors& errors) {
