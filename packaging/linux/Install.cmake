@@ -77,13 +77,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME medevac)
 set(CPACK_PACKAGE_VENDOR "The Medevac Dash developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-finger runner: carry the wounded to safety on a stretcher")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- A doctor carries the front of a stretcher along a course while a second
- bearer carries the back; they run forward on their own and you drag left or
- right to steer. Wounded soldiers the doctor touches are lifted onto the
- stretcher and stack up; obstacles, tanks, grenades and ramps knock them off
- again. Past the finish line a row of beds takes the soldiers two by two, and
- the last bed reached sets the multiplier for the gold earned.")
+# CPack puts the summary on the first line of the package's description and these lines below it.
+set(CPACK_PACKAGE_DESCRIPTION "A doctor carries the front of a stretcher along a course while a second
+bearer carries the back; they run forward on their own and you drag left or
+right to steer. Wounded soldiers the doctor touches are lifted onto the
+stretcher and stack up; obstacles, tanks, grenades and ramps knock them off
+again. Past the finish line a row of beds takes the soldiers two by two, and
+the last bed reached sets the multiplier for the gold earned.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
