@@ -157,7 +157,11 @@ int main(int argc, char** argv) {
     std::filesystem::path assets = AssetFolder(options);
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) {
-        std::fprintf(stderr, "medevac: --assets: no asset folder at '%s'\n", assets.string().c_str());
+        if (options.assetRoot.empty())
+            std::fprintf(stderr, "medevac: no asset folder beside the program nor at '%s'; give one with --assets DIR\n",
+                         assets.string().c_str());
+        else
+            std::fprintf(stderr, "medevac: --assets: no asset folder at '%s'\n", assets.string().c_str());
         return 2;
     }
     platform::AssetRoot root(assets);
