@@ -72,7 +72,9 @@ endif()
 
 # --- the Debian package ---
 # The package holds what `cmake --install` puts under the prefix; configure with the prefix /usr (the
-# package preset does).
+# package preset does). CPack rather than a debian/ folder: the package is the very installation that the
+# install test checks, made from the build tree without root or a second list of files to install, and
+# dpkg-shlibdeps still names the libraries the program needs.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME medevac)
 set(CPACK_PACKAGE_VENDOR "The Medevac Dash developers")
