@@ -39,15 +39,19 @@ uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// The asset folder given on the command line, or the one the build puts beside the program.
+// The asset folder given on the command line; else the one a build puts beside the program; else the
+// installed one, found from the program's own folder so that the game runs wherever it was installed.
 std::filesystem::path AssetFolder(const platform::LaunchOptions& options) {
     if (!options.assetRoot.empty()) return options.assetRoot;
-    std::filesystem::path beside = "assets";
+    std::filesystem::path programFolder;
     if (char* base = SDL_GetBasePath()) {
-        beside = std::filesystem::path(base) / "assets";
+        programFolder = base;
         SDL_free(base);
     }
-    return beside;
+    std::filesystem::path beside = programFolder / "assets";
+    std::error_code ec;
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+    return (programFolder / MEDEVAC_INSTALLED_ASSETS).lexically_normal();
 }
 
 void PrintFaults(const platform::AssetErrors& errors) {
@@ -154,7 +158,11 @@ int main(int argc, char** argv) {
     std::filesystem::path assets = AssetFolder(options);
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) {
-        std::fprintf(stderr, "medevac: --assets: no asset folder at '%s'\n", assets.string().c_str());
+        if (options.assetRoot.empty())
+            std::fprintf(stderr, "medevac: no asset folder beside the program nor at '%s'; give one with --assets DIR\n",
+                         assets.string().c_str());
+        else
+            std::fprintf(stderr, "medevac: --assets: no asset folder at '%s'\n", assets.string().c_str());
         return 2;
     }
     platform::AssetRoot root(assets);

@@ -93,7 +93,7 @@ const std::vector<OptionSpec>& Options() {
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.inputScript, "expects a file name"); }},
         {"--scene", "NAME", "start the scene assets/Scenes/NAME.json instead of the first one",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.scene, "expects a scene name"); }},
-        {"--assets", "DIR", "play from another asset folder (default: the assets beside the program)",
+        {"--assets", "DIR", "play from another asset folder (default: the build's beside the program, or the installed ones)",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.assetRoot, "expects a folder"); }},
         {"--data-dir", "DIR", "keep the saves and the analytics file in DIR (default: the user's data folder)",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.dataDirectory, "expects a folder"); }},
