@@ -12,6 +12,9 @@
 #include "platform/app/Screen.h"
 #include "platform/app/Trace.h"
 #include "platform/assets/AssetCheck.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioRecorder.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/device/DesktopDevice.h"
 #include "platform/input/FingerRecorder.h"
 #include "platform/input/FingerScript.h"
@@ -72,6 +75,27 @@ int RunAssetCheck(const platform::AssetRoot& root) {
     return 1;
 }
 
+// Where the run's sounds go: a recording with --record-audio, the sound card in a window, nowhere otherwise.
+// Returns the recorder, if that is where.
+platform::AudioRecorder* StartAudio(const platform::LaunchOptions& options, const platform::AssetRoot& root,
+                                    platform::Engine& engine) {
+    const std::filesystem::path sounds = root.path() / "Resources" / "Sounds";
+    platform::Audio& audio = engine.service<platform::Audio>();
+    if (!options.audioRecordPath.empty()) {
+        auto recorder = std::make_unique<platform::AudioRecorder>(engine, sounds);
+        platform::AudioRecorder* recording = recorder.get();
+        audio.SetOutput(std::move(recorder));
+        return recording;
+    }
+    if (options.headless || !options.screenshotPath.empty()) return nullptr;
+    std::string error;
+    if (auto device = platform::SdlAudioDevice::Open(sounds, error))
+        audio.SetOutput(std::move(device));
+    else
+        platform::Log::Warning("audio: " + error + "; the game plays silently");
+    return nullptr;
+}
+
 int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root, platform::ProjectSettings project,
         uint64_t seed) {
     std::optional<platform::FingerScript> script;
@@ -93,6 +117,7 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     platform::Engine engine(settings);
     platform::Vector2 screen{static_cast<float>(options.width), static_cast<float>(options.height)};
     engine.service<platform::Screen>().SetSize(screen);
+    platform::AudioRecorder* audioRecorder = StartAudio(options, root, engine);
     std::vector<float> recordedFrames;
     if (script) {
         recordedFrames = std::move(script->frameSeconds);
@@ -134,6 +159,10 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     std::printf("ran %llu frames, %.2f s of game time, %zu objects\n", static_cast<unsigned long long>(frames),
                 time.time, engine.world().objectCount());
     if (gameRun.soak && !launch::ReportSoak(*gameRun.soak)) status = 1;
+    if (std::string error; audioRecorder && !audioRecorder->Save(options.audioRecordPath, error)) {
+        std::fprintf(stderr, "medevac: --record-audio: %s\n", error.c_str());
+        status = 1;
+    }
     engine.Shutdown();
     return status;
 }

@@ -145,6 +145,8 @@ const std::vector<OptionSpec>& Options() {
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.summaryPath, "expects a file name"); }},
         {"--record", "FILE", "write the run's fingers as a script that --input plays back (same seed and frame time)",
          [](std::string_view v, LaunchOptions& o) { return SetText(v, o.recordPath, "expects a file name"); }},
+        {"--record-audio", "FILE", "mix the run's sounds in step with its game time and write them as a WAV (headless)",
+         [](std::string_view v, LaunchOptions& o) { return SetText(v, o.audioRecordPath, "expects a file name"); }},
         {"--chaos", nullptr, "play with one to five restless random fingers, buttons included",
          [](std::string_view, LaunchOptions& o) -> std::optional<std::string> {
              o.chaos = true;
@@ -210,6 +212,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return fail("--dump needs --headless or --screenshot to run the frames before it");
     if (given("--map-picture") && (given("--headless") || given("--screenshot") || given("--dump")))
         return fail("--map-picture draws one picture of its own; give it without --headless, --screenshot or --dump");
+    if (given("--record-audio") && !given("--headless"))
+        return fail("--record-audio mixes in step with a --headless run, which is missing");
     if (given("--chaos") && given("--bot")) return fail("--chaos and --bot both want the finger; give one of them");
     if (given("--at") && !given("--screenshot") && !given("--dump"))
         return fail("--at is the time of a --screenshot or a --dump, which is missing");

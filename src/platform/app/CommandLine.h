@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::string tracePath;
     std::string inputScript;  // fingers from a script of timed events (see docs/input-script.md)
     std::string recordPath;   // the run's fingers written as such a script
+    std::string audioRecordPath;  // the run's mixed sound written as a WAV (headless runs)
     std::string assetRoot;      // empty: the assets beside the program, or the installed ones
     std::string dataDirectory;  // empty: the user's data folder
     std::string scene;          // empty: the first scene of the project settings
