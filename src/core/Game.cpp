@@ -7,6 +7,7 @@
 #include "core/GameLaunch.h"
 #include "core/ResManager.h"
 #include "core/TransformExtensions.h"
+#include "effects/Sounds.h"
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
@@ -54,7 +55,10 @@ void Game::SetGameStatus(GameStatus status) {
     platform::Trace::Event("status", {{"from", platform::EnumName(gameStatus)}, {"to", platform::EnumName(status)}});
     gameStatus = status;
     switch (status) {
-    case GameStatus::WAITIING: SwitchCineCamera(IntroCamera); break;
+    case GameStatus::WAITIING:
+        SwitchCineCamera(IntroCamera);
+        Sounds::StartMusic();
+        break;
     case GameStatus::GAMING:
         SwitchCineCamera(RaceCamera);
         StartGame(false);
@@ -67,6 +71,7 @@ void Game::SetGameStatus(GameStatus status) {
         });
         break;
     case GameStatus::SETTLE:
+        Sounds::StopMusic();
         if (EventManager* bus = EventManager::Instance()) bus->Emit(CTEventType::GAME_OVER, {int32_t{1}});
         break;
     case GameStatus::NONE: break;

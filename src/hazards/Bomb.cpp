@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/ResManager.h"
 #include "effects/ParticleAutoDestroyed.h"
+#include "effects/Sounds.h"
 #include "platform/app/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
@@ -91,6 +92,7 @@ void Bomb::Land() {
     prepareBomb = true;
     transform()->SetParent(nullptr, true);
     effect_1 = PlayEffect("Effects/boom", "boom");
+    Sounds::Play(Sounds::BombLand);
     BehaviourExtensions::Delay(*this, LongTimeExplosion, [this] { Explode(); });
 }
 
@@ -99,6 +101,7 @@ void Bomb::Update() {
 }
 
 void Bomb::Explode() {
+    Sounds::Play(Sounds::Blast);
     Game* game = Game::Instance();
     if (game && !game->players.empty() && game->players[0])
         if (auto* runner = game->players[0]->GetComponent<PlayerCharactor>()) runner->IsBombed(gameObject(), DropSoldier);

@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/Game.h"
+#include "effects/Sounds.h"
 #include "hazards/Bomb.h"
 #include "hazards/CoursePieces.h"
 #include "hazards/Grenade.h"
@@ -64,6 +65,7 @@ void Charactor::OnTriggerEnter(platform::Collider& other) {
     } else if (volume.CompareTag("jump")) {
         auto& ramp = PieceData<Bridge>(volume);
         SetStatus(CharactorStatus::JUMP);
+        Sounds::Play(Sounds::Jump);
         Vibrate();
         _stretcher->HoldSoldier(ramp.DropSoldier, KnockOffDirection());
     }
@@ -109,9 +111,11 @@ void Charactor::OnCollisionEnter(const platform::Collision& collision) {
         if (soldier.isExtricate) return;
         soldier.isExtricate = true;
         _stretcher->PutSoldier(soldier);
+        Sounds::Play(Sounds::Pickup);
         Vibrate();
     } else if (hit.CompareTag("obstacle") || hit.CompareTag("panzer")) {
         AddReactionFly(collision);
+        Sounds::Play(Sounds::Hit);
         if (_stretcher->IsHaveSoldier()) {
             int32_t count = hit.CompareTag("panzer") ? PieceData<Panzer>(hit).DropSoldier : PieceData<Obstacle>(hit).DropSoldier;
             Vibrate();

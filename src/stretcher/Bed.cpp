@@ -2,6 +2,7 @@
 
 #include "core/DataManager.h"
 #include "core/TransformExtensions.h"
+#include "effects/Sounds.h"
 #include "effects/Vibrator.h"
 #include "platform/app/Log.h"
 #include "platform/app/Trace.h"
@@ -60,9 +61,11 @@ void Bed::OnTriggerEnter(platform::Collider& other) {
     if (Stretcher* stretcher = runner ? runner->_stretcher.get() : nullptr) {
         for (platform::Transform* side : {left.get(), right.get()})
             if (LayTopSoldier(*stretcher, *transform(), side)) ++laid;
-        if (laid > 0)
+        if (laid > 0) {
             platform::Trace::Event("stack", {{"op", std::string("bed")},
                                              {"count", static_cast<int64_t>(stretcher->Soldiers().size())}});
+            Sounds::Play(Sounds::Bed);
+        }
     }
     platform::Trace::Event("bed", {{"platform", static_cast<int64_t>(piece ? piece->GetSiblingIndex() : 0)},
                                    {"mult", static_cast<double>(mult)},

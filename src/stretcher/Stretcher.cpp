@@ -2,6 +2,7 @@
 
 #include "core/TransformExtensions.h"
 #include "effects/Jiggler.h"
+#include "effects/Sounds.h"
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/app/Time.h"
@@ -144,7 +145,9 @@ void Stretcher::HoldSoldier(int count, const platform::Vector3& direction) {
         entry->transform()->SetParent(nullptr, true);
         if (auto* soldier = entry->GetComponent<Soldier>()) soldier->AddForce(direction, true);
     }
-    if (!taken.empty()) TraceStack("hold");
+    if (taken.empty()) return;
+    TraceStack("hold");
+    Sounds::Play(Sounds::Knock);
 }
 
 void Stretcher::ThrowAllSoldier(const platform::Vector3& direction) {
@@ -157,6 +160,7 @@ void Stretcher::ThrowAllSoldier(const platform::Vector3& direction) {
         if (auto* soldier = entry->GetComponent<Soldier>()) soldier->AddForce(direction, false);
     }
     TraceStack("throw");
+    Sounds::Play(Sounds::Knock);
 }
 
 platform::GameObject* Stretcher::GetBottomSoldier() {

@@ -4,6 +4,7 @@
 #include "core/DataManager.h"
 #include "core/Game.h"
 #include "core/TransformExtensions.h"
+#include "effects/Sounds.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/OverlayPieces.h"
 #include "ui/OverlayTweens.h"
@@ -88,12 +89,14 @@ void MainUI::OnStartGame(const EventArgs& /*data*/) {
 
 void MainUI::OnNextLevelClicked() {
     oneButton->SetEnabled(false);
+    Sounds::Play(Sounds::Button);
     PlayGoldEffect(passGold);
     BehaviourExtensions::Delay(*this, NextLevelDelay, EnterLevel);
 }
 
 void MainUI::OnRetryClicked() {
     againButton->SetEnabled(false);
+    Sounds::Play(Sounds::Button);
     BehaviourExtensions::Delay(*this, RetryDelay, EnterLevel);
 }
 

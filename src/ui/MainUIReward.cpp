@@ -3,6 +3,7 @@
 
 #include "core/DataManager.h"
 #include "core/ResManager.h"
+#include "effects/Sounds.h"
 #include "platform/app/Random.h"
 #include "platform/scene/World.h"
 #include "platform/tween/Tweens.h"
@@ -81,6 +82,7 @@ void MainUI::PlayGoldEffect(float gold) {
             if (platform::GameObject* alive = arrived.get()) platform::Destroy(alive);
             reward->addGold += Reward::CoinShare(reward->gold);
             if (goldText_) goldText_->text = std::to_string(reward->addGold);
+            Sounds::Play(Sounds::Coin);
         });
         tweenList.push_back(flight);
     }

@@ -4,6 +4,7 @@
 #include "core/DataManager.h"
 #include "core/Game.h"
 #include "core/ResManager.h"
+#include "effects/Sounds.h"
 #include "platform/device/Device.h"
 #include "platform/tween/CanvasGroupTweens.h"
 #include "platform/tween/Tweens.h"
@@ -83,10 +84,12 @@ void MainUI::OnGameOver(const EventArgs& /*data*/) {
         ShowTitle(*flag, "ui_level_conpleted");
         passGold = Reward::Of(data->mult);
         prizeText_->text = Reward::Label(passGold);
+        Sounds::Play(Sounds::Won);
         ShowSuccessUI();
     } else {
         topImage->sprite = UiSprite("ui_red");
         ShowTitle(*flag, "ui_you_lost");
+        Sounds::Play(Sounds::Lost);
         ShowFailUI();
         isPass = false;
     }

@@ -174,7 +174,7 @@ TEST(BotRun, AScriptedRunOfTheTestCourseKeepsItsPinnedTrace) {
     course.dir.Write("script.txt", script);
     ASSERT_EQ(course.Run("scripted", "--frames 900 --input " + (course.dir / "script.txt").string()).exitCode, 0);
     // When behaviour changes on purpose, the new value is the one printed here.
-    EXPECT_EQ(Fingerprint(course.dir / "scripted.jsonl"), 3726491690683960613u) << "the trace of the scripted run changed";
+    EXPECT_EQ(Fingerprint(course.dir / "scripted.jsonl"), 9143948855842116448u) << "the trace of the scripted run changed";
 }
 
 }  // namespace
