@@ -5,6 +5,7 @@
 #include "core/Game.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
+#include "core/Settings.h"
 #include "platform/scene/ComponentRegistry.h"
 
 PLATFORM_REGISTER_COMPONENT(game::GameLaunch)
@@ -23,6 +24,7 @@ void GameLaunch::OnCreate() {
 
 void GameLaunch::Start() {
     platform::Application::SetTargetFrameRate(TargetFrameRate);
+    Settings::ApplyToAudio();
     if (Game* game = Game::Instance()) game->EnterGameScene();
 }
 

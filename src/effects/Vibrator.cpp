@@ -1,5 +1,6 @@
 #include "effects/Vibrator.h"
 
+#include "core/Settings.h"
 #include "platform/device/Device.h"
 
 #include <cmath>
@@ -28,6 +29,8 @@ int64_t Strength(float intensity) {
 }  // namespace
 
 void Vibrator::SetVibrator(float Intensity) {
+    // With haptics switched off nothing reaches the plug-in.
+    if (!Settings::IsOn(Settings::Switch::Haptics)) return;
     platform::AndroidBridge& android = platform::Device::android();
     const platform::JavaObject tool = android.NewObject(kVibratorToolClass);
     const platform::JavaObject activity =

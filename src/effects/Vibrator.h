@@ -1,6 +1,6 @@
 #pragma once
 // Phone vibration through the Android plug-in "com.qrn.vibrate.VibratorTool". Each pulse makes its bridge
-// objects anew and keeps none of them.
+// objects anew and keeps none of them; with the player's haptics switched off (Settings) it makes none.
 
 namespace game {
 

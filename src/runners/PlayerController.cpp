@@ -6,6 +6,8 @@
 #include "platform/input/TouchInput.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasService.h"
 #include "runners/PlayerCharactor.h"
 
 PLATFORM_REGISTER_COMPONENT(game::PlayerController)
@@ -22,6 +24,12 @@ GameStatus CurrentStatus() {
 void StartTheRaceIfWaiting() {
     if (CurrentStatus() != GameStatus::WAITIING) return;
     if (EventManager* bus = EventManager::Instance()) bus->Emit(CTEventType::START_GAME, {});
+}
+
+// Whether the finger is on a button of the interface that it can press.
+bool OnAButton(const platform::Finger& finger) {
+    platform::Button* button = platform::CanvasService::Current().HitAt(finger.screenPosition).button;
+    return button && button->IsInteractable();
 }
 
 }  // namespace
@@ -47,9 +55,16 @@ void PlayerController::FixedUpdate() {
         runner->Move(walk_l_r);
 }
 
-void PlayerController::FingerDown(const platform::Finger& /*finger*/) { StartTheRaceIfWaiting(); }
+void PlayerController::FingerDown(const platform::Finger& finger) {
+    if (OnAButton(finger)) {
+        buttonFingers_.insert(finger.index);
+        return;
+    }
+    StartTheRaceIfWaiting();
+}
 
 void PlayerController::FingerUpdate(const platform::Finger& finger) {
+    if (buttonFingers_.contains(finger.index)) return;
     if (CurrentStatus() == GameStatus::READY_SETTLE) return;
     StartTheRaceIfWaiting();
     float dx = finger.screenDelta.x;
@@ -61,7 +76,8 @@ void PlayerController::FingerUpdate(const platform::Finger& finger) {
         walk_l_r = {};
 }
 
-void PlayerController::FingerUp(const platform::Finger& /*finger*/) {
+void PlayerController::FingerUp(const platform::Finger& finger) {
+    if (buttonFingers_.erase(finger.index) > 0) return;
     if (CurrentStatus() == GameStatus::READY_SETTLE) return;
     walk_l_r = {};
 }

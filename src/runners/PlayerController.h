@@ -1,12 +1,15 @@
 #pragma once
 // The player's steering: turns the finger's drags into the steering record and moves the runner with it
-// every physics step. The first touch of a level starts the race.
+// every physics step. The first touch of a level starts the race. A finger that touches down on a button of
+// the interface (the settings' gear, say) is the button's: it neither starts the race nor steers.
 
 #include "platform/input/Finger.h"
 #include "platform/input/FingerSubscription.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "runners/Walk_L_R.h"
+
+#include <set>
 
 namespace game {
 
@@ -36,6 +39,7 @@ protected:
 private:
     platform::Ref<PlayerCharactor> charactor;
     platform::FingerSubscription up_, update_, down_;
+    std::set<int> buttonFingers_;  // fingers that touched down on a button: theirs, not the steering's
 };
 
 }  // namespace game

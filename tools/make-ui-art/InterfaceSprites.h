@@ -36,6 +36,9 @@ std::vector<SpriteArt> HudSprites();
 // the prize panel "panel_prize", the lost screen's "try_heart", and the buttons "button_next" and
 // "button_retry".
 std::vector<SpriteArt> SettlementSprites();
+// The settings' "gear_button" on the run's screen and the switches "switch_on" and "switch_off" of the panel
+// it opens.
+std::vector<SpriteArt> SettingsSprites();
 
 // All of them.
 std::vector<SpriteArt> InterfaceSprites();

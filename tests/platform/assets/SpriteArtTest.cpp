@@ -58,13 +58,13 @@ TEST_F(SpriteArtTest, TheAtlasHoldsEveryInterfaceSpriteOnItsTexture) {
     EXPECT_EQ(texture->height(), 1024);
     std::vector<std::string> names;
     for (const auto& [name, sprite] : sprites) names.push_back(name);
-    // The sandbox's pieces, the run's pieces, and the settlement screen's banners, titles, panel, picture,
-    // buttons and flying coin.
+    // The sandbox's pieces, the run's pieces, the settlement screen's banners, titles, panel, picture,
+    // buttons and flying coin, and the settings' gear and switches.
     EXPECT_EQ(names, (std::vector<std::string>{"badge_level", "button", "button_next", "button_retry", "coin",
-                                               "finger", "gem_coin", "gold_icon", "guide_hand", "guide_label",
-                                               "guide_track", "panel", "panel_prize", "pill_gold", "try_heart",
-                                               "ui_Purple", "ui_green", "ui_level_conpleted", "ui_red",
-                                               "ui_you_lost"}));
+                                               "finger", "gear_button", "gem_coin", "gold_icon", "guide_hand",
+                                               "guide_label", "guide_track", "panel", "panel_prize", "pill_gold",
+                                               "switch_off", "switch_on", "try_heart", "ui_Purple", "ui_green",
+                                               "ui_level_conpleted", "ui_red", "ui_you_lost"}));
     for (const auto& [name, sprite] : sprites) {
         SCOPED_TRACE(name);
         EXPECT_EQ(sprite->texture().get(), texture);
@@ -97,7 +97,7 @@ TEST_F(SpriteArtTest, SpritesDoNotOverlapAndNothingIsDrawnBetweenThem) {
 }
 
 TEST_F(SpriteArtTest, EachSpriteLooksTheWayItsNameSays) {
-    ASSERT_EQ(sprites.size(), 20u);
+    ASSERT_EQ(sprites.size(), 23u);
     const Sprite& coin = *sprites["coin"];
     Color centre = At(coin, 0.5f, 0.5f);
     EXPECT_EQ(centre.a, 1);
@@ -142,6 +142,22 @@ TEST_F(SpriteArtTest, EachSpriteLooksTheWayItsNameSays) {
     EXPECT_GT(std::min({tip.r, tip.g, tip.b}), 0.9f);
     EXPECT_GT(finger.pivot().y, 0.7f);  // near the top
     EXPECT_EQ(At(finger, 0.98f, 0.98f).a, 0);
+
+    // The settings: a gear with a hole in its middle, a green switch with its knob to the right and a grey one
+    // with it to the left.
+    const Sprite& gear = *sprites["gear_button"];
+    Color hole = At(gear, 0.5f, 0.5f), tooth = At(gear, 0.5f + 0.25f, 0.5f);
+    EXPECT_LT(std::max({hole.r, hole.g, hole.b}), 0.8f) << "the button shows through the gear's hole";
+    EXPECT_GT(std::min({tooth.r, tooth.g, tooth.b}), 0.9f) << "the gear is white";
+    Color on = At(*sprites["switch_on"], 0.25f, 0.5f), off = At(*sprites["switch_off"], 0.75f, 0.5f);
+    EXPECT_GT(on.g, on.r + 0.3f);
+    EXPECT_LT(std::max({off.r, off.g, off.b}) - std::min({off.r, off.g, off.b}), 0.15f) << "grey";
+    for (const char* name : {"switch_on", "switch_off"}) {
+        const Sprite& sprite = *sprites[name];
+        const bool knobRight = std::string(name) == "switch_on";
+        Color knob = At(sprite, knobRight ? 0.73f : 0.27f, 0.5f);
+        EXPECT_GT(std::min({knob.r, knob.g, knob.b}), 0.9f) << name << ": the white knob";
+    }
 }
 
 }  // namespace
