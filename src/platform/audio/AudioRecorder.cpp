@@ -7,7 +7,9 @@ namespace platform {
 AudioRecorder::AudioRecorder(Engine& engine, const std::filesystem::path& soundFolder)
     : MixedOutput(soundFolder), engine_(engine) {
     recorded_.sampleRate = Mixer::SampleRate;
-    hook_ = engine_.AddStageHook(FrameStage::Render, [this] { RenderFrame(engine_.time().unscaledDeltaTime); });
+    // At the start of each frame, before the game plays anything in it: what the frames before played starts
+    // at their own time, the time the trace gives it.
+    hook_ = engine_.AddStageHook(FrameStage::Input, [this] { RenderFrame(engine_.time().unscaledDeltaTime); });
 }
 
 AudioRecorder::~AudioRecorder() { engine_.RemoveStageHook(hook_); }

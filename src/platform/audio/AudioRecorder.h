@@ -1,6 +1,7 @@
 #pragma once
-// An output that mixes in step with the game instead of a sound card: after every frame it renders that
-// frame's length of sound, so a run's recording lines up with its game time, and Save writes it as a WAV.
+// An output that mixes in step with the game instead of a sound card: at the start of every frame it renders
+// that frame's length of sound, so a run's recording lines up with its game time (a sound played in a frame
+// starts at that frame's time), and Save writes it as a WAV.
 
 #include "platform/app/Engine.h"
 #include "platform/audio/MixedOutput.h"
