@@ -206,4 +206,70 @@ TEST(SoundRun, WithHapticsOffNoVibrationCallLeavesTheProcess) {
     EXPECT_EQ(Runs(Sounds(lines)), Runs(Sounds(course.Trace("haptics")))) << "only the vibration is gone";
 }
 
+// The settings panel in a run: the gear, the sound and music switches, then done; at 540 x 960 the gear's
+// middle is at (48, 55) and the switches' at x 380, sound at y 455 and music at y 535, done at (270, 617).
+const char* const SwitchSoundAndMusicOff = "0.5 down 48 55\n0.52 up\n0.8 down 380 455\n0.82 up\n"
+                                           "1.1 down 380 535\n1.12 up\n1.4 down 270 617\n1.42 up\n";
+
+std::vector<json> Statuses(const std::vector<json>& lines) {
+    std::vector<json> statuses;
+    for (const json& line : lines)
+        if (line["kind"] == "event" && line["event"] == "status") statuses.push_back(line["args"]["to"]);
+    return statuses;
+}
+
+TEST(SettingsRun, SwitchesSetOnThePanelAreStoredAtOnceAndHoldAfterARestart) {
+    TempFolder dir;
+    dir.Write("settings.txt", SwitchSoundAndMusicOff);
+    auto run = [&](const std::string& name, const std::string& input) {
+        return RunMedevac("--headless --frames 120 --seed 1 --assets " + std::string(MEDEVAC_BUILD_ASSETS) +
+                          " --data-dir " + (dir / "data").string() + " --trace " + (dir / (name + ".jsonl")).string() +
+                          input);
+    };
+    RunResult first = run("first", " --input " + (dir / "settings.txt").string());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    std::vector<json> lines = TraceFile::ReadLines(dir / "first.jsonl");
+    // Written through as each switch is pressed, each under its own key.
+    std::vector<std::pair<std::string, int>> written;
+    for (const json& line : lines)
+        if (line["kind"] == "call" && line["call"] == "SetInt") written.emplace_back(line["args"]["key"], line["args"]["value"]);
+    EXPECT_EQ(written, (std::vector<std::pair<std::string, int>>{{"SOUND", 0}, {"MUSIC", 0}}));
+    // The music and the gear's click; with the sound switched off, no click after.
+    std::vector<std::string> heard;
+    for (const json& sound : Sounds(lines)) heard.push_back(sound["args"]["name"]);
+    EXPECT_EQ(heard, (std::vector<std::string>{"music", "button"}));
+    EXPECT_EQ(Statuses(lines), (std::vector<json>{"NONE", "WAITIING"})) << "the taps on the panel start no race";
+
+    // The next start reads them back: no music, no sound, though a tap starts the race.
+    dir.Write("start.txt", "0.5 down 270 800\n0.52 up\n");
+    ASSERT_EQ(run("second", " --input " + (dir / "start.txt").string()).exitCode, 0);
+    std::vector<json> again = TraceFile::ReadLines(dir / "second.jsonl");
+    EXPECT_TRUE(Sounds(again).empty());
+    EXPECT_EQ(Statuses(again).back(), "GAMING");
+    json stored = json::parse(platform::testing::ReadBytes(dir / "data/prefs.json"));
+    EXPECT_EQ(stored["SOUND"], 0);
+    EXPECT_EQ(stored["MUSIC"], 0);
+    EXPECT_FALSE(stored.contains("HAPTICS")) << "a switch never pressed is not stored";
+}
+
+TEST(SettingsRun, ADamagedOrMissingSwitchCountsAsOnWithAWarningNamingItsKey) {
+    TempFolder dir;
+    // Out of range, and a switch missing altogether; the other keys of the file are kept as they are.
+    dir.Write("data/prefs.json", json{{"SOUND", 7}, {"MUSIC", -2}, {"GOLD", 40}}.dump());
+    RunResult result = RunMedevac("--headless --frames 30 --seed 1 --assets " + std::string(MEDEVAC_BUILD_ASSETS) +
+                                  " --data-dir " + (dir / "data").string() + " --trace " + (dir / "trace.jsonl").string());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::vector<json> lines = TraceFile::ReadLines(dir / "trace.jsonl");
+    std::vector<std::string> warnings;
+    for (const json& line : lines)
+        if (line["kind"] == "log" && line["level"] == "warning") warnings.push_back(line["text"]);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "preferences: 'SOUND' holds 7, neither 0 (off) nor 1 (on); it counts as on",
+                            "preferences: 'MUSIC' holds -2, neither 0 (off) nor 1 (on); it counts as on"}));
+    ASSERT_EQ(Sounds(lines).size(), 1u);
+    EXPECT_EQ(Sounds(lines)[0]["args"]["name"], "music");
+    json stored = json::parse(platform::testing::ReadBytes(dir / "data/prefs.json"));
+    EXPECT_EQ(stored, (json{{"SOUND", 7}, {"MUSIC", -2}, {"GOLD", 40}})) << "nothing lost";
+}
+
 }  // namespace
