@@ -116,6 +116,27 @@ TEST_P(OverlayScreens, TheGuideTheWonScreenTheCoinsAndTheLostScreenLieWhereTheir
     EXPECT_GT(retry.r, retry.b + 0.3f);
 }
 
+TEST_P(OverlayScreens, TheSettingsPanelShowsItsSwitchesOverTheWaitingRun) {
+    ShowFirstLevel();
+    RunSeconds(0.5f);
+    Tap(Piece("SettingsButton"));
+    Tap(*TransformExtensions::GetChildByName(&Piece("Music"), "Switch"));
+    Shoot("settings");
+    platform::Color gear = At(On("SettingsButton", {0, 38}));  // the navy ring above the gear
+    EXPECT_GT(gear.b, gear.r + 0.2f);
+    platform::Color on = At(On("Sound", {220 - 45, 0})), off = At(On("Music", {220 + 45, 0}));
+    EXPECT_GT(on.g, on.r + 0.2f) << "the sound switch, green left of its knob";
+    EXPECT_LT(std::max({off.r, off.g, off.b}) - std::min({off.r, off.g, off.b}), 0.15f) << "the music switch, grey";
+    platform::Color knob = At(On("Music", {220 - 45, 0}));
+    EXPECT_GT(knob.r + knob.g + knob.b, 2.6f) << "its white knob at the left";
+    // The whole panel on the screen.
+    for (platform::Vector2 corner : {On("Board", {-380, -430}), On("Board", {380, 430})}) {
+        EXPECT_GE(std::min(corner.x, corner.y), 0);
+        EXPECT_LE(corner.x, static_cast<float>(GetParam().width));
+        EXPECT_LE(corner.y, static_cast<float>(GetParam().height));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, OverlayScreens, ::testing::Values(Phone{540, 960}, Phone{1080, 1920}),
                          [](const auto& row) { return std::to_string(row.param.width) + "Wide"; });
 
