@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,6 +189,28 @@ TEST(SoundRun, TheRecordingIsLoudWhereASoundPlaysSilentWhereNoneDoesAndNeverClip
     EXPECT_EQ(Loudness(*mix, 0, first - 0.01), 0.0);
     ASSERT_GT(button - won, 1.3);
     EXPECT_EQ(Loudness(*mix, won + 1.15, button - won - 1.2), 0.0);
+}
+
+TEST(SoundRun, InAWindowTheMixGoesToSdlsAudioDevice) {
+    // SDL's "disk" driver stands in for a sound card: it writes what the device is fed to a file, as 32-bit
+    // floats, one channel at 44.1 kHz, the format the game asks for.
+    TempFolder dir;
+    const std::filesystem::path played = dir / "played.raw";
+    RunResult result = platform::testing::RunCommand(
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + played.string() + " " + MEDEVAC_BINARY +
+        " --frames 90 --assets " + MEDEVAC_BUILD_ASSETS + " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("audio:"), std::string::npos) << result.output;
+    const std::string bytes = platform::testing::ReadBytes(played);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    ASSERT_GT(samples.size(), static_cast<size_t>(platform::Mixer::SampleRate)) << "a second at least";
+    // The music, faded in, under the ceiling.
+    platform::SoundData mix{platform::Mixer::SampleRate, samples};
+    EXPECT_GT(Loudness(mix, mix.seconds() - 0.5, 0.5), 0.02);
+    float peak = 0;
+    for (float sample : samples) peak = std::max(peak, std::abs(sample));
+    EXPECT_LE(peak, platform::Mixer::Ceiling);
 }
 
 bool AnyAndroidCall(const std::vector<json>& lines) {
