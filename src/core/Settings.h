@@ -1,7 +1,7 @@
 #pragma once
 // The player's three switches, haptics, sound and music: each stored in the preference store under a key of
 // its own, 1 on and 0 off, written through at once like the rest of the player's data. A missing key is on;
-// any other value is on too, with a warning naming the key, once a run.
+// any other value is on too, with a warning naming the key the first time it is read.
 
 #include <string_view>
 
