@@ -75,7 +75,8 @@ int RunAssetCheck(const platform::AssetRoot& root) {
     return 1;
 }
 
-// Where the run's sounds go: a recording with --record-audio, the sound card in a window, nowhere otherwise.
+// Where the run's sounds go: a recording with --record-audio, the sound card in a window, nowhere for the
+// runs that only draw a picture or run headless.
 // Returns the recorder, if that is where.
 platform::AudioRecorder* StartAudio(const platform::LaunchOptions& options, const platform::AssetRoot& root,
                                     platform::Engine& engine) {
@@ -87,7 +88,7 @@ platform::AudioRecorder* StartAudio(const platform::LaunchOptions& options, cons
         audio.SetOutput(std::move(recorder));
         return recording;
     }
-    if (options.headless || !options.screenshotPath.empty()) return nullptr;
+    if (options.headless || !options.screenshotPath.empty() || !options.mapPicturePath.empty()) return nullptr;
     std::string error;
     if (auto device = platform::SdlAudioDevice::Open(sounds, error))
         audio.SetOutput(std::move(device));
