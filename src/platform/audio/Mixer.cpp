@@ -38,10 +38,7 @@ void Mixer::Apply(const MixerCommand& command) {
             *voice = Voice{command.sound, 0, command.gain, 0, 1, PerSample(EdgeSeconds), false};
         break;
     case Kind::StartMusic:
-        if (music_ && music_->sound == command.sound) {
-            music_->target = 1;  // the same music, perhaps fading out: it comes back where it is
-            break;
-        }
+        if (music_ && music_->sound == command.sound) break;  // the same music again plays on
         if (music_) music_->target = 0;  // the old one fades out on its own
         music_ = FreeVoice();
         if (music_ && command.sound)
