@@ -1,0 +1,352 @@
+#include "platform/physics/BulletIslandWorld.h"
+
+namespace platform::physics_internal {
+
+namespace {
+
+int Count(size_t n) {
+    return static_cast<int>(n);
+}
+
+bool Asleep(const btCollisionObject& o) {
+    return o.getActivationState() == ISLAND_SLEEPING;
+}
+bool Asleep(const btPersistentManifold& m) {
+    return Asleep(*m.getBody0()) && Asleep(*m.getBody1());
+}
+
+// Squared speeds (units and radians a second) under which a kinematic body counts as standing still.
+constexpr btScalar StillSpeed2 = 1e-8f;
+
+// Kinematic objects join no island, but wake what they push; true when that woke a sleeping object. A
+// kinematic body that stands still this step pushes nothing: what lies on it or against it sleeps on.
+bool WakeByKinematic(const btCollisionObject& pusher, const btCollisionObject& pushed) {
+    if (!pusher.isKinematicObject() || Asleep(pusher) || !pusher.hasContactResponse())
+        return false;
+    if (const btRigidBody* body = btRigidBody::upcast(&pusher);
+        body && body->getLinearVelocity().length2() < StillSpeed2 &&
+        body->getAngularVelocity().length2() < StillSpeed2)
+        return false;
+    bool woke = Asleep(pushed);
+    pushed.activate();
+    return woke;
+}
+
+} // namespace
+
+IslandWorld::IslandWorld(Dispatcher& dispatcher, btBroadphaseInterface& broadphase,
+                         btConstraintSolver& solver, btCollisionConfiguration& configuration)
+    : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), dispatcher_(dispatcher) {}
+
+void IslandWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    body->setUserIndex2(Count(bodies_.size()));
+    bodies_.push_back(body);
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void IslandWorld::removeRigidBody(btRigidBody* body) {
+    int at = body->getUserIndex2();
+    bodies_[at] = bodies_.back();
+    bodies_[at]->setUserIndex2(at);
+    bodies_.pop_back();
+    for (std::vector<btRigidBody*>* list : {&awake_, &swept_, &kinematic_, &simulated_})
+        std::erase(*list, body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void IslandWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    if (!btRigidBody::upcast(o) && o->isKinematicObject())
+        followers_.push_back(o);
+}
+
+void IslandWorld::removeCollisionObject(btCollisionObject* o) {
+    if (!btRigidBody::upcast(o))
+        std::erase(followers_, o);
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+// The boxes of what moved in the step, or moves at the start of the next.
+void IslandWorld::updateAabbs() {
+    for (btRigidBody* body : simulated_)
+        if (body->isActive())
+            updateSingleAabb(body);
+    for (btRigidBody* body : kinematic_)
+        if (body->isActive())
+            updateSingleAabb(body);
+    for (btCollisionObject* o : followers_)
+        if (o->isActive())
+            updateSingleAabb(o);
+}
+
+void IslandWorld::applyGravity() {
+    for (btRigidBody* body : awake_)
+        if (body->isActive())
+            body->applyGravity();
+}
+
+// Forces reach sleeping bodies only through the calls that wake them.
+void IslandWorld::clearForces() {
+    for (btRigidBody* body : simulated_)
+        body->clearForces();
+}
+
+// Nothing reads a dynamic body's motion state: poses are written back from the bodies themselves, and a body
+// handed over to its transform is given its motion state then.
+void IslandWorld::synchronizeMotionStates() {}
+
+void IslandWorld::solveConstraints(btContactSolverInfo& info) {
+    GatherIslands();
+    SettleIslands();
+    SortContacts();
+    SortJoints();
+    simulated_.clear();
+    for (size_t i = 0; i < islandCount_; ++i)
+        for (btCollisionObject* o : islands_[i].bodies)
+            if (btRigidBody* body = btRigidBody::upcast(o))
+                simulated_.push_back(body);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    SolveIslands(info);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
+void IslandWorld::saveKinematicState(btScalar seconds) {
+    for (btRigidBody* body : kinematic_)
+        if (body->getActivationState() != ISLAND_SLEEPING)
+            body->saveKinematicState(seconds);
+}
+
+void IslandWorld::predictUnconstraintMotion(btScalar seconds) {
+    for (btRigidBody* body : awake_) {
+        if (!body->isActive())
+            continue;
+        body->applyDamping(seconds);
+        body->predictIntegratedTransform(seconds, body->getInterpolationWorldTransform());
+    }
+}
+
+// Only bodies swept for continuous collision detection can make swept contacts.
+void IslandWorld::createPredictiveContacts(btScalar seconds) {
+    releasePredictiveContacts();
+    if (!swept_.empty())
+        createPredictiveContactsInternal(swept_.data(), Count(swept_.size()), seconds);
+}
+
+// Bodies whose broadphase boxes overlap, that are jointed, or that a swept body is about to hit, are in one
+// island.
+void IslandWorld::calculateSimulationIslands() {
+    sets_.Clear(getNumCollisionObjects());
+    for (auto [a, b] : dispatcher_.joining())
+        sets_.Join(a, b);
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+        JoinMoving(*m_predictiveManifolds[i]->getBody0(), *m_predictiveManifolds[i]->getBody1());
+    for (int i = 0; i < m_constraints.size(); ++i)
+        if (m_constraints[i]->isEnabled())
+            JoinMoving(m_constraints[i]->getRigidBodyA(), m_constraints[i]->getRigidBodyB());
+}
+
+void IslandWorld::integrateTransforms(btScalar seconds) {
+    if (!simulated_.empty())
+        integrateTransformsInternal(simulated_.data(), Count(simulated_.size()), seconds);
+}
+
+void IslandWorld::updateActivationState(btScalar seconds) {
+    for (btRigidBody* body : simulated_) {
+        body->updateDeactivation(seconds);
+        if (!body->wantsSleeping()) {
+            if (body->getActivationState() != DISABLE_DEACTIVATION)
+                body->setActivationState(ACTIVE_TAG);
+            continue;
+        }
+        if (body->getActivationState() == ACTIVE_TAG)
+            body->setActivationState(WANTS_DEACTIVATION);
+        if (body->getActivationState() == ISLAND_SLEEPING) {
+            body->setAngularVelocity({0, 0, 0});
+            body->setLinearVelocity({0, 0, 0});
+        }
+    }
+}
+
+void IslandWorld::TakeStock() {
+    awakeManifolds_.clear();
+    awake_.clear();
+    kinematic_.clear();
+    for (btRigidBody* body : bodies_) {
+        if (body->isKinematicObject())
+            kinematic_.push_back(body);
+        else if (!body->isStaticObject() && body->getActivationState() != ISLAND_SLEEPING)
+            awake_.push_back(body);
+    }
+    swept_.clear();
+    for (btRigidBody* body : awake_)
+        if (body->getCcdSquareMotionThreshold() > 0)
+            swept_.push_back(body);
+    simulated_ = awake_;
+}
+
+void IslandWorld::JoinMoving(const btCollisionObject& a, const btCollisionObject& b) {
+    if (a.isStaticOrKinematicObject() || b.isStaticOrKinematicObject())
+        return;
+    if (a.getWorldArrayIndex() < 0 || b.getWorldArrayIndex() < 0)
+        return;
+    sets_.Join(a.getWorldArrayIndex(), b.getWorldArrayIndex());
+}
+
+int IslandWorld::NewIsland(int root) {
+    if (islandCount_ == islands_.size())
+        islands_.emplace_back();
+    Island& island = islands_[islandCount_];
+    island.bodies.clear();
+    island.manifolds.clear();
+    island.supports.clear();
+    island.constraints.clear();
+    sets_.SetIsland(root, Count(islandCount_));
+    return Count(islandCount_++);
+}
+
+// The island of every awake body, each with all its bodies, asleep or not.
+void IslandWorld::GatherIslands() {
+    islandCount_ = 0;
+    for (btRigidBody* body : awake_) {
+        int root = sets_.Find(body->getWorldArrayIndex());
+        if (sets_.IslandOf(root) >= 0)
+            continue;
+        int island = NewIsland(root);
+        if (!sets_.Joined(root))
+            islands_[island].bodies.push_back(body);
+    }
+    for (int place : sets_.joined())
+        if (int island = sets_.IslandOf(sets_.Find(place)); island >= 0)
+            islands_[island].bodies.push_back(m_collisionObjects[place]);
+}
+
+// The island of a moving object, gathered now if it is not yet.
+int IslandWorld::IslandWith(const btCollisionObject& o) {
+    int root = sets_.Find(o.getWorldArrayIndex());
+    if (int island = sets_.IslandOf(root); island >= 0)
+        return island;
+    int island = NewIsland(root);
+    if (!sets_.Joined(root)) {
+        islands_[island].bodies.push_back(m_collisionObjects[root]);
+        return island;
+    }
+    for (int place : sets_.joined())
+        if (sets_.Find(place) == root)
+            islands_[island].bodies.push_back(m_collisionObjects[place]);
+    return island;
+}
+
+// An island falls asleep when every body in it is ready to; otherwise it is awake as a whole.
+void IslandWorld::SettleIslands() {
+    wokeSleeping_ = false;
+    for (size_t i = 0; i < islandCount_; ++i) {
+        std::vector<btCollisionObject*>& bodies = islands_[i].bodies;
+        bool ready = std::none_of(bodies.begin(), bodies.end(), [](const btCollisionObject* o) {
+            int state = o->getActivationState();
+            return state == ACTIVE_TAG || state == DISABLE_DEACTIVATION;
+        });
+        for (btCollisionObject* o : bodies) {
+            if (ready) {
+                o->setActivationState(ISLAND_SLEEPING);
+            } else if (o->getActivationState() == ISLAND_SLEEPING) {
+                o->setActivationState(WANTS_DEACTIVATION);
+                o->setDeactivationTime(0);
+                wokeSleeping_ = true;
+            }
+        }
+    }
+}
+
+// The manifolds that can have a side awake: those the dispatcher worked on and the swept ones, or, once a
+// sleeping body was woken, whose manifolds the dispatcher passed over, all of them.
+void IslandWorld::GatherManifolds(bool all) {
+    candidates_.clear();
+    if (all) {
+        for (int i = 0, n = dispatcher_.getNumManifolds(); i < n; ++i)
+            candidates_.push_back(dispatcher_.getManifoldByIndexInternal(i));
+        return;
+    }
+    const auto& worked = dispatcher_.worked();
+    candidates_.assign(worked.begin(), worked.end());
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+        candidates_.push_back(m_predictiveManifolds[i]);
+}
+
+// Each contact manifold with a side awake goes to the island of its moving side.
+void IslandWorld::SortContacts() {
+    bool all = wokeSleeping_;
+    GatherManifolds(all);
+    bool woke = false;
+    for (const btPersistentManifold* m : candidates_) {
+        if (Asleep(*m))
+            continue;
+        woke |= WakeByKinematic(*m->getBody0(), *m->getBody1());
+        woke |= WakeByKinematic(*m->getBody1(), *m->getBody0());
+    }
+    if (woke && !all)
+        GatherManifolds(true);
+    awakeManifolds_.clear();
+    for (btPersistentManifold* manifold : candidates_) {
+        if (Asleep(*manifold))
+            continue;
+        awakeManifolds_.push_back(manifold);
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        // A manifold without points gives the solver nothing to do.
+        if (manifold->getNumContacts() == 0 || !dispatcher_.needsResponse(a, b))
+            continue;
+        bool support = a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject();
+        int index = IslandWith(a->isStaticOrKinematicObject() ? *b : *a);
+        (support ? islands_[index].supports : islands_[index].manifolds).push_back(manifold);
+    }
+}
+
+// Each joint goes to the island of its first moving body.
+void IslandWorld::SortJoints() {
+    for (int i = 0; i < m_constraints.size(); ++i) {
+        btTypedConstraint* joint = m_constraints[i];
+        const btRigidBody& a = joint->getRigidBodyA();
+        const btRigidBody& b = joint->getRigidBodyB();
+        const btRigidBody* owner = !a.isStaticOrKinematicObject()   ? &a
+                                   : !b.isStaticOrKinematicObject() ? &b
+                                                                    : nullptr;
+        if (!owner || owner->getWorldArrayIndex() < 0)
+            continue;
+        if (int island = sets_.IslandOf(sets_.Find(owner->getWorldArrayIndex())); island >= 0)
+            islands_[island].constraints.push_back(joint);
+    }
+}
+
+// Islands with an active body go to the solver, small ones several at a time.
+void IslandWorld::SolveIslands(const btContactSolverInfo& info) {
+    for (size_t i = 0; i < islandCount_; ++i) {
+        const Island& island = islands_[i];
+        if (std::none_of(island.bodies.begin(), island.bodies.end(),
+                         [](const btCollisionObject* o) { return o->isActive(); }))
+            continue;
+        batch_.bodies.insert(batch_.bodies.end(), island.bodies.begin(), island.bodies.end());
+        batch_.manifolds.insert(batch_.manifolds.end(), island.manifolds.begin(), island.manifolds.end());
+        batch_.manifolds.insert(batch_.manifolds.end(), island.supports.begin(), island.supports.end());
+        batch_.constraints.insert(batch_.constraints.end(), island.constraints.begin(),
+                                  island.constraints.end());
+        if (info.m_minimumSolverBatchSize <= 1 ||
+            Count(batch_.constraints.size() + batch_.manifolds.size()) > info.m_minimumSolverBatchSize)
+            SolveBatch(info);
+    }
+    if (!batch_.bodies.empty())
+        SolveBatch(info);
+}
+
+void IslandWorld::SolveBatch(const btContactSolverInfo& info) {
+    std::vector<btPersistentManifold*>& contacts = batch_.manifolds;
+    std::vector<btTypedConstraint*>& joints = batch_.constraints;
+    m_constraintSolver->solveGroup(batch_.bodies.data(), Count(batch_.bodies.size()),
+                                   contacts.empty() ? nullptr : contacts.data(), Count(contacts.size()),
+                                   joints.empty() ? nullptr : joints.data(), Count(joints.size()), info,
+                                   m_debugDrawer, &dispatcher_);
+    batch_.bodies.clear();
+    batch_.manifolds.clear();
+    batch_.constraints.clear();
+}
+
+} // namespace platform::physics_internal

@@ -1,0 +1,131 @@
+#pragma once
+// Private to the physics world: what stands behind the service. Bullet's world and the records of the
+// components in it; the building of bodies, colliders and joints (BulletBuild.cpp); the step, the poses it
+// writes back and the contacts it finds (BulletStep.cpp).
+
+#include "platform/physics/BulletDispatch.h"
+#include "platform/physics/BulletIslandWorld.h"
+#include "platform/physics/BulletRays.h"
+#include "platform/physics/BulletRecords.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+struct PhysicsWorld::Impl {
+    using BodyRecord = physics_internal::BodyRecord;
+    using ColliderRecord = physics_internal::ColliderRecord;
+    using JointRecord = physics_internal::JointRecord;
+
+    explicit Impl(Engine& e);
+
+    Engine& engine;
+    btDefaultCollisionConfiguration configuration;
+    physics_internal::Dispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    physics_internal::LayerFilter filter;
+    physics_internal::IslandWorld world{dispatcher, broadphase, solver, configuration};
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    std::vector<ColliderRecord*> dirtyColliders;
+    std::vector<BodyRecord*> dirtyBodies;
+    std::vector<JointRecord*> dirtyJoints;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredTriangles;
+    // Colliders with objects of their own: static ones and triggers.
+    std::vector<ColliderRecord*> ownObjects;
+    // Bodies are ranked for writing their poses back, parents before children, when one joins or leaves.
+    bool writeOrderStale = false;
+    bool nestedBodies = false; // a body's object is below another object
+    std::vector<BodyRecord*> written;
+    std::vector<const Collider*> inPlay;
+    std::array<uint64_t, 4> inPlayFilter{};
+    uint64_t steps = 0;
+    ContactTracker contacts;
+    double lastStepTime = 0;
+    bool aabbsStale = false;
+    std::vector<int> hooks;
+    physics_internal::BroadphaseRays rays;
+
+    int MaskOf(int layer) const { return static_cast<int>(engine.projectSettings().collisionMasks[layer]); }
+
+    // ---- membership and building ----
+
+    void MarkDirty(ColliderRecord& c) {
+        if (c.dirty)
+            return;
+        c.dirty = true;
+        dirtyColliders.push_back(&c);
+    }
+    void MarkDirty(BodyRecord& b) {
+        if (b.shapeDirty)
+            return;
+        b.shapeDirty = true;
+        dirtyBodies.push_back(&b);
+    }
+    void MarkDirty(JointRecord& j) {
+        if (j.dirty)
+            return;
+        j.dirty = true;
+        dirtyJoints.push_back(&j);
+    }
+
+    // The nearest body on the collider's object or above it that is in the world.
+    static BodyRecord* OwnerOf(const Collider& c);
+    // Takes the collider out of wherever it is in the world.
+    void Unplace(ColliderRecord& c);
+    // Puts the collider where it belongs now: into its body's shape, or in an object of its own.
+    void Place(ColliderRecord& c);
+    void MakeOwnObject(ColliderRecord& c);
+    void WakePartnersOf(btCollisionObject& o);
+    // Rebuilds the body's shape from its solid colliders and puts it in the world if it is not there.
+    void BuildBody(BodyRecord& b);
+    // Brings Bullet's body in line with the component's settings.
+    void Apply(BodyRecord& b);
+    void Teleport(BodyRecord& b, const Pose& object);
+    // Moves the body to where its transform is, if that was set since the last step.
+    void CatchUp(BodyRecord& b);
+    void RemoveJointConstraint(JointRecord& j);
+    void FormJoint(JointRecord& j);
+    // Carries out the joins, leaves and changes gathered since the last time.
+    void Flush();
+    // The btRigidBody behind a component, made first if it waits for that; null while it is out of the world.
+    btRigidBody* Simulated(const Rigidbody& rb);
+    void DropCollider(ColliderRecord& c);
+    void DropBody(BodyRecord& b);
+    void DropJoint(JointRecord& j);
+
+    // ---- the step ----
+
+    void Step(float seconds);
+    // Colliders and bodies destroyed during this frame's fixed steps leave before the next one.
+    void SweepRetired();
+    // A new layer changes who touches whom.
+    void Refilter(btCollisionObject& o, int& cachedLayer, int layer);
+    void FollowTransforms();
+    void RankWriteOrder();
+    // The bodies the step moved write their poses to their transforms.
+    void WriteBack();
+    void CollectContacts();
+    void GatherInPlay();
+    bool InPlay(const Collider& c) const;
+    Vector3 VelocityBeforeStep(const ColliderRecord& c) const;
+    void Touch(ColliderRecord& a, ColliderRecord& b, const btPersistentManifold& manifold);
+
+    // ---- queries ----
+
+    // Brings the world up to date and casts the ray from `origin` to `end`.
+    void CastRay(const Vector3& origin, const Vector3& end, physics_internal::LayerRay& results);
+};
+
+} // namespace platform
