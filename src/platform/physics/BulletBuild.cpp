@@ -153,8 +153,6 @@ void PhysicsWorld::Impl::MakeOwnObject(ColliderRecord& c) {
         c.object->setActivationState(DISABLE_DEACTIVATION);
     } else {
         c.object->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
-        // Static objects never wake anything by themselves; bodies near them do the work.
-        c.object->setActivationState(ISLAND_SLEEPING);
         c.synced = c.transform->localToWorldMatrix();
     }
     c.object->setWorldTransform(OwnObjectTransform(c));

@@ -38,6 +38,14 @@ IslandWorld::IslandWorld(Dispatcher& dispatcher, btBroadphaseInterface& broadpha
                          btConstraintSolver& solver, btCollisionConfiguration& configuration)
     : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), dispatcher_(dispatcher) {}
 
+void IslandWorld::addRigidBody(btRigidBody* body) {
+    bool moves = !body->isStaticObject() && !body->isKinematicObject();
+    int group = moves ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+    int mask =
+        moves ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    addRigidBody(body, group, mask);
+}
+
 void IslandWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     body->setUserIndex2(Count(bodies_.size()));
     bodies_.push_back(body);
@@ -56,6 +64,8 @@ void IslandWorld::removeRigidBody(btRigidBody* body) {
 
 void IslandWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    // Static objects never wake anything by themselves; bodies near them do the work.
+    if (o->isStaticObject() && !o->isKinematicObject()) o->setActivationState(ISLAND_SLEEPING);
     if (!btRigidBody::upcast(o) && o->isKinematicObject())
         followers_.push_back(o);
 }

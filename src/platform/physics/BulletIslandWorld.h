@@ -111,7 +111,9 @@ public:
     const std::vector<btRigidBody*>& kinematic() const { return kinematic_; }
     const std::vector<btCollisionObject*>& followers() const { return followers_; }
 
-    using btDiscreteDynamicsWorld::addRigidBody;
+    // Bullet's own version skips the one below, which would leave the body out of every step: this one goes
+    // through it, with Bullet's filter for the body's kind.
+    void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
     void addCollisionObject(btCollisionObject* o, int group, int mask) override;

@@ -1,0 +1,315 @@
+// The physics world's own Bullet world, driven through Bullet directly. It overrides Bullet's steps one by
+// one, so these are what a Bullet upgrade would break first: a body moves as in Bullet's own world, what
+// sleeps costs nothing until a body, a joint or a kinematic push wakes it, and then its whole island moves.
+
+#include "platform/physics/BulletIslandWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace physics_test {
+namespace {
+
+using platform::physics_internal::Dispatcher;
+using platform::physics_internal::IslandWorld;
+using platform::physics_internal::ObjectSets;
+
+constexpr btScalar Step = 0.02f;
+
+bool Asleep(const btCollisionObject& o) {
+    return o.getActivationState() == ISLAND_SLEEPING;
+}
+
+// A world with gravity and a static ground with its top at y = 0: the island world, or Bullet's own for
+// comparison. Bodies are boxes of 1 m.
+class Scene {
+public:
+    enum Kind { Islands, BulletsOwn };
+
+    explicit Scene(Kind kind = Islands) : savedDeactivationTime_(gDeactivationTime) {
+        // As the physics world sets it.
+        gDeactivationTime = 0.5f;
+        if (kind == Islands) {
+            auto dispatcher = std::make_unique<Dispatcher>(&configuration_);
+            auto world = std::make_unique<IslandWorld>(*dispatcher, broadphase_, solver_, configuration_);
+            islands_ = world.get();
+            dispatcher_ = std::move(dispatcher);
+            world_ = std::move(world);
+        } else {
+            dispatcher_ = std::make_unique<btCollisionDispatcher>(&configuration_);
+            world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_,
+                                                               &configuration_);
+        }
+        world_->setGravity({0, -9.81f, 0});
+        ground_.setCollisionShape(&groundShape_);
+        ground_.setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
+        ground_.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        world_->addCollisionObject(&ground_);
+    }
+    ~Scene() {
+        for (auto& joint : joints_)
+            world_->removeConstraint(joint.get());
+        world_.reset();
+        gDeactivationTime = savedDeactivationTime_;
+    }
+
+    // A dynamic box of `mass`, or a kinematic one for mass 0.
+    btRigidBody& Box(const btVector3& at, btScalar mass = 1) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0)
+            box_.calculateLocalInertia(mass, inertia);
+        motions_.push_back(
+            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
+        bodies_.push_back(std::make_unique<btRigidBody>(mass, motions_.back().get(), &box_, inertia));
+        btRigidBody& body = *bodies_.back();
+        if (mass == 0) {
+            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setActivationState(DISABLE_DEACTIVATION);
+        }
+        world_->addRigidBody(&body);
+        return body;
+    }
+    void Hinge(btRigidBody& a, btRigidBody& b, const btVector3& pivotInA, const btVector3& pivotInB) {
+        joints_.push_back(std::make_unique<btHingeConstraint>(a, b, pivotInA, pivotInB, btVector3(0, 0, 1),
+                                                              btVector3(0, 0, 1)));
+        world_->addConstraint(joints_.back().get(), true);
+    }
+    void Remove(btRigidBody& body) { world_->removeRigidBody(&body); }
+    // An object that rides on a body, as a trigger does: kinematic, never asleep, passed through.
+    btCollisionObject& Follower(const btVector3& at) {
+        followers_.push_back(std::make_unique<btCollisionObject>());
+        btCollisionObject& o = *followers_.back();
+        o.setCollisionShape(&box_);
+        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o.setActivationState(DISABLE_DEACTIVATION);
+        o.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        world_->addCollisionObject(&o);
+        return o;
+    }
+    void Remove(btCollisionObject& o) { world_->removeCollisionObject(&o); }
+
+    // One step; the island world also tells which bodies it found awake before it.
+    void Run(int steps = 1) {
+        for (int i = 0; i < steps; ++i) {
+            awakeBefore.clear();
+            if (islands_)
+                islands_->Step(Step, [&](btRigidBody& body) { awakeBefore.push_back(&body); });
+            else
+                world_->stepSimulation(Step, 0, Step);
+        }
+    }
+    // Steps until every dynamic body sleeps; false when they do not within `steps`.
+    bool RunUntilAsleep(int steps = 500) {
+        for (int i = 0; i < steps; ++i) {
+            Run();
+            if (std::all_of(bodies_.begin(), bodies_.end(),
+                            [](auto& b) { return b->isKinematicObject() || Asleep(*b); }))
+                return true;
+        }
+        return false;
+    }
+
+    IslandWorld& islands() { return *islands_; }
+    bool Simulated(const btRigidBody& body) const {
+        const std::vector<btRigidBody*>& simulated = islands_->simulated();
+        return std::find(simulated.begin(), simulated.end(), &body) != simulated.end();
+    }
+
+    std::vector<btRigidBody*> awakeBefore;
+
+private:
+    btScalar savedDeactivationTime_;
+    btDefaultCollisionConfiguration configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btBoxShape box_{{0.5f, 0.5f, 0.5f}};
+    btBoxShape groundShape_{{20, 0.5f, 20}};
+    btCollisionObject ground_;
+    std::vector<std::unique_ptr<btMotionState>> motions_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints_;
+    std::vector<std::unique_ptr<btCollisionObject>> followers_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    IslandWorld* islands_ = nullptr;
+};
+
+TEST(IslandWorld, ABodyMovesAsInBulletsOwnWorldStepForStep) {
+    Scene ours, bullets(Scene::BulletsOwn);
+    // A box thrown spinning at the ground, damped: it flies, lands, tumbles and comes to rest.
+    btRigidBody& a = ours.Box({0, 3, 0});
+    btRigidBody& b = bullets.Box({0, 3, 0});
+    for (btRigidBody* body : {&a, &b}) {
+        body->setLinearVelocity({2, 1, 0.5f});
+        body->setAngularVelocity({1, 4, -2});
+        body->setDamping(0.1f, 0.2f);
+    }
+    for (int step = 0; step < 200; ++step) {
+        ours.Run();
+        bullets.Run();
+        ASSERT_LT((a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin()).length(), 1e-4f)
+            << "at step " << step;
+        ASSERT_LT(a.getWorldTransform().getRotation().angleShortestPath(b.getWorldTransform().getRotation()),
+                  1e-3f)
+            << "at step " << step;
+        ASSERT_EQ(a.getActivationState(), b.getActivationState()) << "at step " << step;
+    }
+    EXPECT_NEAR(a.getWorldTransform().getOrigin().y(), 0.5f, 0.05f) << "it landed";
+}
+
+TEST(IslandWorld, SleepingBodiesAreLeftOutOfTheStepUntilOneIsWoken) {
+    Scene scene;
+    std::vector<btRigidBody*> boxes;
+    for (float x : {-3.0f, 0.0f, 3.0f})
+        boxes.push_back(&scene.Box({x, 0.6f, 0}));
+    ASSERT_TRUE(scene.RunUntilAsleep());
+    std::vector<btVector3> rest;
+    for (btRigidBody* box : boxes)
+        rest.push_back(box->getWorldTransform().getOrigin());
+
+    scene.Run(100);
+    EXPECT_TRUE(scene.awakeBefore.empty());
+    EXPECT_TRUE(scene.islands().simulated().empty());
+    EXPECT_TRUE(scene.islands().awakeManifolds().empty());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i]->getWorldTransform().getOrigin(), rest[i]) << "gravity left box " << i << " alone";
+
+    boxes[1]->activate();
+    scene.Run();
+    EXPECT_EQ(scene.awakeBefore, std::vector<btRigidBody*>{boxes[1]});
+    EXPECT_TRUE(scene.Simulated(*boxes[1]));
+    EXPECT_FALSE(scene.Simulated(*boxes[0])) << "a box apart from the woken one is another island";
+    EXPECT_FALSE(scene.Simulated(*boxes[2]));
+    EXPECT_FALSE(scene.islands().awakeManifolds().empty()) << "the woken box's contact with the ground";
+}
+
+TEST(IslandWorld, AStackWakesAsOneIslandAndFallsAsleepAsOne) {
+    Scene scene;
+    std::vector<btRigidBody*> stack;
+    for (float y : {0.5f, 1.5f, 2.5f})
+        stack.push_back(&scene.Box({0, y, 0}));
+    ASSERT_TRUE(scene.RunUntilAsleep());
+
+    stack[2]->activate();
+    scene.Run();
+    for (btRigidBody* box : stack) {
+        EXPECT_TRUE(scene.Simulated(*box)) << "the whole stack moves with its top";
+        EXPECT_FALSE(Asleep(*box));
+    }
+    int steps = 0;
+    while (!Asleep(*stack[0]) && steps < 500) {
+        scene.Run();
+        ++steps;
+        EXPECT_EQ(Asleep(*stack[1]), Asleep(*stack[0])) << "at step " << steps;
+        EXPECT_EQ(Asleep(*stack[2]), Asleep(*stack[0])) << "at step " << steps;
+    }
+    EXPECT_TRUE(Asleep(*stack[0]));
+}
+
+TEST(IslandWorld, ABodyWakesTheSleepingOneItRunsInto) {
+    Scene scene;
+    btRigidBody& sleeper = scene.Box({0, 0.5f, 0});
+    btRigidBody& runner = scene.Box({-4, 0.5f, 0});
+    ASSERT_TRUE(scene.RunUntilAsleep());
+    btVector3 rest = sleeper.getWorldTransform().getOrigin();
+
+    runner.setFriction(0);
+    runner.setLinearVelocity({8, 0, 0});
+    runner.activate();
+    scene.Run(60);
+    EXPECT_FALSE(Asleep(sleeper));
+    EXPECT_GT(sleeper.getWorldTransform().getOrigin().x(), rest.x() + 0.1f) << "it was pushed";
+}
+
+TEST(IslandWorld, AKinematicBodyWakesWhatItPushesAndIsNeverSimulated) {
+    Scene scene;
+    btRigidBody& sleeper = scene.Box({0, 0.5f, 0});
+    btRigidBody& pusher = scene.Box({-2.5f, 0.5f, 0}, 0);
+    ASSERT_TRUE(scene.RunUntilAsleep());
+    btVector3 rest = sleeper.getWorldTransform().getOrigin();
+
+    for (int step = 1; step <= 60; ++step) {
+        btTransform at(btQuaternion::getIdentity(), {-2.5f + 0.05f * static_cast<float>(step), 0.5f, 0});
+        pusher.getMotionState()->setWorldTransform(at);
+        scene.Run();
+        EXPECT_FALSE(scene.Simulated(pusher));
+    }
+    const std::vector<btRigidBody*>& kinematic = scene.islands().kinematic();
+    EXPECT_EQ(kinematic, std::vector<btRigidBody*>{&pusher});
+    EXPECT_FALSE(Asleep(sleeper));
+    EXPECT_GT(sleeper.getWorldTransform().getOrigin().x(), rest.x() + 0.2f) << "it was pushed along";
+}
+
+TEST(IslandWorld, JointedBodiesShareAnIslandWithoutTouching) {
+    Scene scene;
+    btRigidBody& a = scene.Box({0, 0.5f, 0});
+    btRigidBody& b = scene.Box({2, 0.5f, 0});
+    scene.Hinge(a, b, {1, 0, 0}, {-1, 0, 0});
+    ASSERT_TRUE(scene.RunUntilAsleep());
+
+    a.activate();
+    scene.Run();
+    EXPECT_TRUE(scene.Simulated(a));
+    EXPECT_TRUE(scene.Simulated(b)) << "the hinge joins their islands";
+    EXPECT_FALSE(Asleep(b));
+}
+
+TEST(IslandWorld, ARemovedBodyLeavesTheStepAndTheOthersGoOn) {
+    Scene scene;
+    btRigidBody& first = scene.Box({0, 5, 0});
+    btRigidBody& second = scene.Box({3, 5, 0});
+    btRigidBody& third = scene.Box({-3, 5, 0});
+    scene.Run(5);
+
+    scene.Remove(first);
+    scene.Run(5);
+    EXPECT_FALSE(scene.Simulated(first));
+    EXPECT_EQ(std::count(scene.awakeBefore.begin(), scene.awakeBefore.end(), &first), 0);
+    // The body that took the removed one's place is still found and removed.
+    scene.Remove(third);
+    btScalar height = second.getWorldTransform().getOrigin().y();
+    scene.Run(5);
+    EXPECT_EQ(scene.islands().simulated(), std::vector<btRigidBody*>{&second});
+    EXPECT_LT(second.getWorldTransform().getOrigin().y(), height) << "still falling";
+}
+
+TEST(IslandWorld, AnObjectRidingOnABodyKeepsItsBoxUpToDateUntilRemoved) {
+    Scene scene;
+    btCollisionObject& rider = scene.Follower({0, 3, 0});
+    EXPECT_EQ(scene.islands().followers(), std::vector<btCollisionObject*>{&rider});
+
+    rider.setWorldTransform(btTransform(btQuaternion::getIdentity(), {5, 3, 0}));
+    scene.Run();
+    EXPECT_NEAR(rider.getBroadphaseHandle()->m_aabbMin.x(), 4.5f, 0.1f) << "its broadphase box followed it";
+
+    scene.Remove(rider);
+    EXPECT_TRUE(scene.islands().followers().empty());
+}
+
+TEST(ObjectSets, JoinedPlacesShareOneSetUntilTheNextClear) {
+    ObjectSets sets;
+    sets.Clear(8);
+    sets.Join(5, 2);
+    sets.Join(3, 4);
+    sets.Join(2, 4);
+    EXPECT_EQ(sets.Find(5), sets.Find(3));
+    EXPECT_EQ(sets.Find(4), 2) << "the lowest place stands for the set";
+    EXPECT_FALSE(sets.Joined(7));
+    EXPECT_EQ(sets.Find(7), 7);
+    EXPECT_EQ(sets.joined(), (std::vector<int>{5, 2, 3, 4}));
+    sets.SetIsland(sets.Find(5), 0);
+    EXPECT_EQ(sets.IslandOf(sets.Find(3)), 0);
+
+    sets.Clear(8);
+    EXPECT_FALSE(sets.Joined(5));
+    EXPECT_NE(sets.Find(5), sets.Find(3));
+    EXPECT_EQ(sets.IslandOf(2), -1);
+    EXPECT_TRUE(sets.joined().empty());
+}
+
+} // namespace
+} // namespace physics_test
