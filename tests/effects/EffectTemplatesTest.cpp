@@ -32,7 +32,7 @@ TEST_F(EffectTemplates, EachEffectPlaysOnAwakeAndEndsOnceItStopsEmitting) {
         RunSeconds(0.3f);
         EXPECT_GT(system.particleCount(), 0);
         system.Stop();
-        RunSeconds(system.main.startLifetime.y + 2 * frame);
+        RunSeconds(system.main.startLifetime.y + 2 * Frame);
         EXPECT_TRUE(system.isStopped());
         EXPECT_EQ(system.particleCount(), 0);
         platform::Destroy(system.gameObject());

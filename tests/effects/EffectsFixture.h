@@ -2,26 +2,24 @@
 // A headless engine on the game's built assets, for the feedback-effect tests, with the effect templates
 // instantiated as the game does it.
 
-#include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
-#include "support/BuildAssets.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
 namespace game::testing {
 
-class EffectsFixture : public ::testing::Test {
-protected:
-    static constexpr float frame = 1.0f / 60;
+using platform::testing::Frame;
 
-    EffectsFixture() : engine(platform::testing::BuildAssetSettings()) {}
+class EffectsFixture : public platform::testing::EngineTest {
+protected:
+    EffectsFixture() { StartEngine(); }
 
     // A new instance of the effect template at `path`, playing on awake; throws when it does not load.
     platform::ParticleSystem& InstantiateEffect(const std::string& path) {
@@ -32,12 +30,6 @@ protected:
         return *system;
     }
 
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame(frame);
-    }
-    void RunSeconds(float seconds) { RunFrames(static_cast<int>(std::lround(seconds / frame))); }
-
-    platform::Engine engine;
     platform::LogCapture log;
 };
 

@@ -29,7 +29,7 @@ protected:
         auto* jelly = model->AddComponent<JellyMesh>();
         jelly->Intensity = intensity;
         rest = platform::PrimitiveMesh(shape)->vertices();
-        engine.RunFrame(step);
+        engine->RunFrame(step);
         return *jelly;
     }
     // Moves the model `offset` each step for `steps` steps, calling `each` after every step.
@@ -37,7 +37,7 @@ protected:
     void Move(const Vector3& offset, int steps, F&& each) {
         for (int i = 0; i < steps; ++i) {
             model->transform()->Translate(offset, platform::Space::World);
-            engine.RunFrame(step);
+            engine->RunFrame(step);
             each();
         }
     }
@@ -70,7 +70,7 @@ TEST_F(JellyMeshTest, AModelThatStopsMovingSettlesExactlyOnItsRestShape) {
     EXPECT_GT(topSwing, 0.02f) << "the top trails behind";
     EXPECT_LT(bottomSwing, 1e-4f) << "the bottom keeps its place";
 
-    for (int i = 0; i < 300; ++i) engine.RunFrame(step);
+    for (int i = 0; i < 300; ++i) engine->RunFrame(step);
     EXPECT_EQ(Shown(), rest);
     EXPECT_EQ(jelly.originalMesh()->vertices(), rest) << "the rest shape is never changed";
     const platform::Matrix4& toWorld = model->transform()->localToWorldMatrix();
@@ -116,7 +116,7 @@ TEST_F(JellyMeshTest, RemovingTheComponentShowsTheModelsOwnMeshAgain) {
     Mesh* original = jelly.originalMesh();
     ASSERT_NE(model->GetComponent<MeshFilter>()->sharedMesh.get(), original);
     platform::Destroy(&jelly);
-    engine.RunFrame(step);
+    engine->RunFrame(step);
     EXPECT_EQ(model->GetComponent<MeshFilter>()->sharedMesh.get(), original);
 }
 

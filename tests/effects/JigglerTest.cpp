@@ -41,7 +41,7 @@ TEST_F(JigglerTest, AtItsDefaultsOnlyTheScalePulsesByAHundredthInOppositePhaseOn
     auto* jiggler = point->AddComponent<Jiggler>();
     std::vector<Vector3> offsets;
     for (int i = 0; i < 128; ++i) {
-        engine.RunFrame(cycleFrame);
+        engine->RunFrame(cycleFrame);
         EXPECT_EQ(point->transform()->localPosition(), basePosition);
         ExpectRotationNear(point->transform()->localRotation(), jiggler->BaseRotation());
         offsets.push_back(point->transform()->localScale() - baseScale);
@@ -71,7 +71,7 @@ TEST_F(JigglerTest, AtPowerZeroEveryChannelHoldsTheBasePose) {
     jiggler->rotationJigAmount = {-30, 20, 45};
     jiggler->scaleJigAmount = {0.3f, -0.3f, 0.3f};
     for (int i = 0; i < 90; ++i) {
-        engine.RunFrame(frame);
+        engine->RunFrame(Frame);
         ASSERT_EQ(point->transform()->localPosition(), basePosition);
         ASSERT_EQ(point->transform()->localScale(), baseScale);
         // The transform keeps its rotations of unit length, so the base comes back to the last bit or so.
@@ -91,7 +91,7 @@ TEST_F(JigglerTest, ChannelsSwingByAmountTimesPowerAndAChannelSwitchedOffIsLeftT
     for (int i = 0; i < 64; ++i) {
         const Vector3 setElsewhere{1.5f + 0.01f * static_cast<float>(i), 1, 1};
         point->transform()->SetLocalScale(setElsewhere);
-        engine.RunFrame(cycleFrame);
+        engine->RunFrame(cycleFrame);
         EXPECT_EQ(point->transform()->localScale(), setElsewhere);
         Vector3 moved = point->transform()->localPosition() - basePosition;
         EXPECT_NEAR(moved.x, moved.z, 1e-6f);

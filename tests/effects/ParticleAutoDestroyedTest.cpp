@@ -29,11 +29,11 @@ class ParticleAutoDestroyedTest : public EffectsFixture {
 protected:
     Ending Follow(ParticleSystem& system, Ref<GameObject> effect, double seconds) {
         Ending ending;
-        const double from = engine.time().time;
+        const double from = engine->time().time;
         int count = system.particleCount();
-        while (engine.time().time - from < seconds) {
-            engine.RunFrame(frame);
-            const double now = engine.time().time - from;
+        while (engine->time().time - from < seconds) {
+            engine->RunFrame(Frame);
+            const double now = engine->time().time - from;
             if (!effect) {
                 // A system whose particles all died before its cycle ran out stops as it stops emitting.
                 if (ending.emittingEnded < 0) ending.emittingEnded = now;
@@ -66,11 +66,11 @@ TEST_F(ParticleAutoDestroyedTest, ALoopingEffectFinishesTheCycleItIsInThenGoesWi
         effect->AddComponent<ParticleAutoDestroyed>();
 
         Ending ending = Follow(system, effect, duration * 3 + longest);
-        EXPECT_NEAR(ending.emittingEnded, left, frame + 1e-4) << "the cycle runs out, and no other starts";
+        EXPECT_NEAR(ending.emittingEnded, left, Frame + 1e-4) << "the cycle runs out, and no other starts";
         EXPECT_FALSE(ending.grewAfterEmitting);
         ASSERT_GT(ending.destroyed, 0) << "it went";
         EXPECT_GT(ending.destroyed, ending.emittingEnded);
-        EXPECT_LE(ending.destroyed - ending.emittingEnded, longest + frame + 1e-4);
+        EXPECT_LE(ending.destroyed - ending.emittingEnded, longest + Frame + 1e-4);
         EXPECT_GT(ending.lastCount, 0) << "gone in the frame its last particle died, not before";
         EXPECT_EQ(below.get(), nullptr);
     }
@@ -87,10 +87,10 @@ TEST_F(ParticleAutoDestroyedTest, AnEffectStartedAsTheBombStartsItRunsOneCycleTh
         const float duration = system.main.duration, longest = system.main.startLifetime.y;
 
         Ending ending = Follow(system, effect, duration * 3 + longest);
-        EXPECT_NEAR(ending.emittingEnded, duration, frame + 1e-4);
+        EXPECT_NEAR(ending.emittingEnded, duration, Frame + 1e-4);
         ASSERT_GT(ending.destroyed, 0);
         EXPECT_GE(ending.destroyed, ending.emittingEnded);
-        EXPECT_LE(ending.destroyed, duration + longest + frame + 1e-4);
+        EXPECT_LE(ending.destroyed, duration + longest + Frame + 1e-4);
         if (ending.destroyed > ending.emittingEnded) {
             EXPECT_GT(ending.lastCount, 0);
         }
@@ -111,7 +111,7 @@ TEST_F(ParticleAutoDestroyedTest, AStopRequestedByOtherCodeEndsTheSameWay) {
         Ending ending = Follow(system, effect, longest + 1);
         EXPECT_FALSE(ending.grewAfterEmitting) << "nothing is emitted after the stop";
         ASSERT_GT(ending.destroyed, 0);
-        EXPECT_LE(ending.destroyed, longest + frame + 1e-4);
+        EXPECT_LE(ending.destroyed, longest + Frame + 1e-4);
         EXPECT_GT(ending.lastCount, 0);
     }
 }

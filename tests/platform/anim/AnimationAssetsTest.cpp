@@ -15,7 +15,7 @@ namespace {
 using AnimationAssets = AnimationTest;
 
 TEST_F(AnimationAssets, HumanoidControllerMapsEveryStateValueToItsClip) {
-    UseRealAssets();
+    StartEngine();
     auto* controller = Resources::Load<AnimatorController>("Animations/Humanoid/Humanoid");
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(controller->ikPass());
@@ -38,7 +38,7 @@ TEST_F(AnimationAssets, HumanoidControllerMapsEveryStateValueToItsClip) {
 }
 
 TEST_F(AnimationAssets, CharacterTemplatesAnimateEveryBoneTheirClipsName) {
-    UseRealAssets();
+    StartEngine();
     LogCapture log;
     for (std::string name : {"Doctor", "Soldier"}) {
         std::string path = "Characters/Models/" + name;
@@ -57,7 +57,7 @@ TEST_F(AnimationAssets, CharacterTemplatesAnimateEveryBoneTheirClipsName) {
 }
 
 TEST_F(AnimationAssets, ClipSamplesItsKeysLoopsAndCountsTheRootsTravel) {
-    UseCopiedAssets();
+    StartEngineOnCopy();
     Write("Resources/Animations/Test/Sway.json", R"({"kind": "clip", "length": 2, "loop": true,
         "bones": {"Bip001 Pelvis": {"position": [[0, 0, 1, 0], [1, 0, 1, 2], [2, 0, 1, 3]]},
                   "Bip001 Spine": {"rotation": [[0.5, 0, 0, 0], [1.5, 90, 0, 0]]}}})");
@@ -103,7 +103,7 @@ TEST_F(AnimationAssets, ClipSamplesItsKeysLoopsAndCountsTheRootsTravel) {
 }
 
 TEST_F(AnimationAssets, BadFilesNameTheFileAndTheJsonPathOfEachFault) {
-    UseCopiedAssets();
+    StartEngineOnCopy();
     const std::string spineKeys = R"("bones": {"Bip001 Spine": {"rotation": [[0, 0, 0, 0]]}})";
     Write("Resources/Animations/Test/Good.json", R"({"kind": "clip", "length": 1, )" + spineKeys + "}");
     Write("Resources/Animations/Test/Broken.json", R"({"kind": "clip", )" + spineKeys + "}");

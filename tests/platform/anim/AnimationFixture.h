@@ -1,27 +1,24 @@
 #pragma once
-// An engine on the build's real assets, or on a copy of them in a temporary folder that a test adds its
-// own clips and controllers to; the real character templates, and their bones by name.
+// An engine on the build's real assets, or on a copy of them that a test adds its own clips and controllers
+// to; the real character templates, and their bones by name.
 
 #include "platform/anim/Animator.h"
-#include "platform/app/Engine.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
-#include "support/TempFolder.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace anim_test {
 
 using namespace platform;
+using platform::testing::Frame;
 
-constexpr float Frame = 1.0f / 60;
 
 inline bool IsFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -43,17 +40,8 @@ inline Animator* AnimatorOf(const GameObject& character) {
     return character.GetComponentInChildren<Animator>();
 }
 
-class AnimationTest : public ::testing::Test {
+class AnimationTest : public platform::testing::EngineTest {
 protected:
-    // An engine reading the build's assets.
-    void UseRealAssets() { Start(MEDEVAC_BUILD_ASSETS); }
-    // An engine reading a copy of the build's assets, to which `Write` adds files.
-    void UseCopiedAssets() {
-        std::filesystem::copy(MEDEVAC_BUILD_ASSETS, folder.path(), std::filesystem::copy_options::recursive);
-        Start(folder.path());
-    }
-    void Write(const std::string& relative, const std::string& content) { folder.Write(relative, content); }
-
     // A copy of the template at `path`, its root placed at `position` and turned by `yaw` degrees.
     GameObject* Spawn(const std::string& path, const Vector3& position = {0, 0, 0}, float yaw = 0) {
         auto* original = Resources::Load<GameObject>(path);
@@ -63,24 +51,6 @@ protected:
         copy->transform()->SetPosition(position);
         copy->transform()->SetEulerAngles({0, yaw, 0});
         return copy;
-    }
-
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) engine->RunFrame(Frame);
-    }
-
-    platform::testing::TempFolder folder;
-    std::unique_ptr<Engine> engine;
-
-private:
-    void Start(const std::filesystem::path& root) {
-        EngineSettings settings;
-        settings.assetRoot = AssetRoot(root);
-        AssetErrors errors;
-        std::optional<ProjectSettings> project = LoadProjectSettings(*settings.assetRoot, errors);
-        ASSERT_TRUE(project) << (errors.empty() ? "" : errors[0].ToString());
-        settings.project = *project;
-        engine = std::make_unique<Engine>(settings);
     }
 };
 

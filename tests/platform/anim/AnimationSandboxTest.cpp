@@ -12,7 +12,7 @@ namespace {
 using AnimationSandboxScene = AnimationTest;
 
 TEST_F(AnimationSandboxScene, DoctorShowsEveryPoseWithItsHandsOnTheHandles) {
-    UseRealAssets();
+    StartEngine();
     LogCapture log;
     ASSERT_TRUE(engine->world().LoadScene("AnimationSandbox"));
     GameObject* doctor = GameObject::Find("Doctor");

@@ -10,7 +10,7 @@ namespace {
 using Animators = AnimationTest;
 
 TEST_F(Animators, ParametersReadTheirDefaultsAndUnknownNamesWarnOnceAndReadZero) {
-    UseRealAssets();
+    StartEngine();
     GameObject* doctor = Spawn("Characters/Models/Doctor");
     Animator* animator = AnimatorOf(*doctor);
     LogCapture log;
@@ -34,7 +34,7 @@ TEST_F(Animators, ParametersReadTheirDefaultsAndUnknownNamesWarnOnceAndReadZero)
 }
 
 TEST_F(Animators, ChangeOfStateFadesFromThePoseShownToTheNewClip) {
-    UseCopiedAssets();
+    StartEngineOnCopy();
     // Two clips that hold one pose each, the left forearm straight or bent by 90 degrees and the pelvis at
     // 1 m or at 0.5 m, and a controller that fades between them over 0.2 s.
     Write("Resources/Animations/Test/Straight.json", R"({"kind": "clip", "length": 1, "loop": true, "bones": {
@@ -78,7 +78,7 @@ TEST_F(Animators, ChangeOfStateFadesFromThePoseShownToTheNewClip) {
 }
 
 TEST_F(Animators, FadeStartsFromTheAnimatedPoseNotFromWhereTheIKPassMovedTheArm) {
-    UseCopiedAssets();
+    StartEngineOnCopy();
     Write("Resources/Animations/Test/Straight.json", R"({"kind": "clip", "length": 1, "bones": {
         "Bip001 L Forearm": {"rotation": [[0, 0, 0, 0]]}}})");
     Write("Resources/Animations/Test/Bent.json", R"({"kind": "clip", "length": 1, "bones": {
@@ -104,7 +104,7 @@ TEST_F(Animators, FadeStartsFromTheAnimatedPoseNotFromWhereTheIKPassMovedTheArm)
 }
 
 TEST_F(Animators, ValueWithoutAStateKeepsTheCurrentClipPlaying) {
-    UseRealAssets();
+    StartEngine();
     GameObject* steady = Spawn("Characters/Models/Doctor");
     GameObject* other = Spawn("Characters/Models/Doctor", {3, 0, 0});
     RunFrames(20);
@@ -119,7 +119,7 @@ TEST_F(Animators, ValueWithoutAStateKeepsTheCurrentClipPlaying) {
 }
 
 TEST_F(Animators, RootMotionMovesTheAnimatedObjectOnlyWhenOn) {
-    UseCopiedAssets();
+    StartEngineOnCopy();
     // One metre forward and half a metre to the right every loop of a second, bobbing down 10 cm halfway.
     Write("Resources/Animations/Test/Walk.json", R"({"kind": "clip", "length": 1, "loop": true, "bones": {
         "Bip001 Pelvis": {"position": [[0, 0, 1, 0], [0.5, 0.25, 0.9, 0.5], [1, 0.5, 1, 1]]}}})");
@@ -162,7 +162,7 @@ TEST_F(Animators, RootMotionMovesTheAnimatedObjectOnlyWhenOn) {
 }
 
 TEST_F(Animators, DisabledAnimatorLeavesTheBonesAndPicksUpAgainWhenEnabled) {
-    UseRealAssets();
+    StartEngine();
     GameObject* doctor = Spawn("Characters/Models/Doctor");
     Animator* animator = AnimatorOf(*doctor);
     animator->SetInteger("state", 1);

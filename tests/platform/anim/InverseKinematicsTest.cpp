@@ -30,7 +30,7 @@ public:
 };
 
 TEST_F(InverseKinematics, OnIKIsCalledOncePerFrameAfterThePoseOnTheBehavioursOfTheAnimatedObject) {
-    UseRealAssets();
+    StartEngine();
     struct Case {
         const char* what;
         const char* character;
@@ -91,7 +91,7 @@ Arm LeftArm(const GameObject& doctor) {
 }
 
 TEST_F(InverseKinematics, ReachableGoalPutsTheHandOnItWithTheElbowBentTheWayThePoseBendsIt) {
-    UseRealAssets();
+    StartEngine();
     struct Case {
         const char* what;
         Vector3 goal;  // the doctor stands at the origin facing +Z; its left shoulder is near (-0.26, 1.5, 0)
@@ -130,7 +130,7 @@ TEST_F(InverseKinematics, ReachableGoalPutsTheHandOnItWithTheElbowBentTheWayTheP
 }
 
 TEST_F(InverseKinematics, StraightArmBendsItsElbowBackAndDown) {
-    UseCopiedAssets();
+    StartEngineOnCopy();
     Write("Resources/Animations/Test/Straight.json", R"({"kind": "clip", "length": 1, "loop": true, "bones": {
         "Bip001 L UpperArm": {"rotation": [[0, 0, 0, 0]]},
         "Bip001 L Forearm": {"rotation": [[0, 0, 0, 0]]}}})");
@@ -154,7 +154,7 @@ TEST_F(InverseKinematics, StraightArmBendsItsElbowBackAndDown) {
 }
 
 TEST_F(InverseKinematics, WeightZeroLeavesTheHandsExactlyWhereTheClipPutsThem) {
-    UseRealAssets();
+    StartEngine();
     const char* armBones[] = {"Bip001 L UpperArm", "Bip001 L Forearm", "Bip001 L Hand",
                               "Bip001 R UpperArm", "Bip001 R Forearm", "Bip001 R Hand"};
     for (float weight : {0.0f, 0.5f, 1.0f}) {
@@ -202,7 +202,7 @@ TEST_F(InverseKinematics, WeightZeroLeavesTheHandsExactlyWhereTheClipPutsThem) {
 }
 
 TEST_F(InverseKinematics, UnreachableGoalStretchesTheArmTowardsItWithoutNaN) {
-    UseRealAssets();
+    StartEngine();
     struct Case {
         const char* what;
         Vector3 goal;
@@ -244,7 +244,7 @@ TEST_F(InverseKinematics, UnreachableGoalStretchesTheArmTowardsItWithoutNaN) {
 }
 
 TEST_F(InverseKinematics, RotationGoalTurnsTheHandAndLeavesItWhereThePositionGoalPutsIt) {
-    UseRealAssets();
+    StartEngine();
     GameObject* doctor = Spawn("Characters/Models/Doctor");
     Animator* animator = AnimatorOf(*doctor);
     Transform* hand = Bone(*doctor, "Bip001 R Hand");

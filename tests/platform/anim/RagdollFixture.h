@@ -3,26 +3,24 @@
 // skeleton with the "Ragdoll" child nested from Characters/Models/Ragdoll.
 
 #include "platform/anim/RagdollController.h"
-#include "platform/app/Engine.h"
 #include "platform/assets/AssetDatabase.h"
-#include "platform/assets/ProjectSettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/World.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace ragdoll_test {
 
 using namespace platform;
+using platform::testing::Frame;
 
-constexpr float Frame = 1.0f / 60;
 const char* const Figure = "Characters/Models/RagdollTestDummy";
 
 // Each bone of the figure and the bone it hangs from.
@@ -54,17 +52,9 @@ inline Transform* Bone(const RagdollController& ragdoll, const std::string& name
     return Below(*ragdoll.transform()->parent(), name);
 }
 
-class RagdollTest : public ::testing::Test {
+class RagdollTest : public platform::testing::EngineTest {
 protected:
-    RagdollTest() {
-        EngineSettings settings;
-        settings.assetRoot = AssetRoot(MEDEVAC_BUILD_ASSETS);
-        AssetErrors errors;
-        std::optional<ProjectSettings> project = LoadProjectSettings(*settings.assetRoot, errors);
-        if (project) settings.project = *project;
-        settings.fixedDeltaTime = settings.project.fixedTimestep;
-        engine = std::make_unique<Engine>(settings);
-    }
+    RagdollTest() { StartEngine(); }
 
     // A static ground with its top at y = 0.
     GameObject* Ground() {
@@ -89,12 +79,6 @@ protected:
     static Transform* Bone(const RagdollController& ragdoll, const std::string& name) {
         return ragdoll_test::Bone(ragdoll, name);
     }
-
-    void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / Frame + 0.5f); i < n; ++i) engine->RunFrame(Frame);
-    }
-
-    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace ragdoll_test

@@ -19,7 +19,7 @@ TEST_F(RagdollTest, SandboxFiguresFallLimpAndComeToRestOnTheGround) {
         startHeights.push_back(Bone(*ragdoll, "Bip001 Pelvis")->position().y);
     }
 
-    Run(6);
+    RunSeconds(6);
 
     for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Warning) << line.text;
     for (size_t i = 0; i < ragdolls.size(); ++i) {

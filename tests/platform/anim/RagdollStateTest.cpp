@@ -25,18 +25,18 @@ TEST_F(RagdollTest, AliveBodiesAreKinematicAndFollowTheAnimatedBones) {
     Transform* arm = Bone(*ragdoll, "Bip001 L UpperArm");
     // In front of the left shoulder, where the forearm comes when the arm is raised forwards.
     const Vector3 ahead = arm->position() + Vector3(0, 0, 0.45f);
-    Run(0.1f);
+    RunSeconds(0.1f);
     EXPECT_EQ(HitBelow(ahead), "Ground");
 
     arm->SetLocalRotation(math::Euler({-90, 0, 0}));
-    Run(0.1f);
+    RunSeconds(0.1f);
     EXPECT_EQ(HitBelow(ahead), "Bip001 L Forearm");
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({ahead.x, 10, ahead.z}, {0, -1, 0}, hit, 20));
     EXPECT_NEAR(hit.point.y, arm->position().y + 0.05f, 0.01f) << "the top of the raised forearm";
 
     // A kinematic body holds its bone up: the figure stands.
-    Run(1);
+    RunSeconds(1);
     EXPECT_NEAR(Bone(*ragdoll, "Bip001 Pelvis")->position().y, 1.0f, 1e-4f);
 }
 
@@ -47,7 +47,7 @@ TEST_F(RagdollTest, DeadAfterAliveGoesLimpFromTheCurrentPose) {
     Transform* arm = Bone(*ragdoll, "Bip001 L UpperArm");
     Transform* hand = Bone(*ragdoll, "Bip001 L Hand");
     arm->SetLocalRotation(math::Euler({-90, 0, 0}));
-    Run(0.1f);
+    RunSeconds(0.1f);
     const Vector3 raised = hand->position();
     ASSERT_GT(raised.z, 0.5f) << "the arm points forwards";
 
@@ -60,7 +60,7 @@ TEST_F(RagdollTest, DeadAfterAliveGoesLimpFromTheCurrentPose) {
     EXPECT_LT(glm::length(hand->position() - raised), 0.03f)
         << "it starts from the raised arm, not the template's";
 
-    Run(3);
+    RunSeconds(3);
     EXPECT_LT(hand->position().y, 0.3f) << "the arm fell";
     EXPECT_LT(Bone(*ragdoll, "Bip001 Pelvis")->position().y, 0.35f) << "the figure collapsed";
 }
@@ -136,7 +136,7 @@ TEST_F(SoldierRagdoll, ThePelvisCarriesTheAnchorAndEveryOtherBodyHangsFromTheBon
     const Vector3 held = pelvis->position();
     Transform* foot = Bone(*ragdoll, "Bip001 L Foot");
     ASSERT_NE(foot, nullptr);
-    Run(2);
+    RunSeconds(2);
     EXPECT_LT(glm::length(pelvis->position() - held), 1e-4f);
     EXPECT_FALSE(ragdoll->BodyOf("Bip001 L Thigh")->isKinematic());
     EXPECT_LT(foot->position().y, held.y - 0.7f) << "the leg hangs down";

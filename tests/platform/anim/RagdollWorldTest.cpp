@@ -31,7 +31,7 @@ TEST_P(RagdollWorld, TakesTheBodiesOutAndBringsThemBackWhereTheBonesAre) {
     ASSERT_NE(ragdoll, nullptr);
     Transform* figure = ragdoll->transform()->root();
     const Vector3 head = Bone(*ragdoll, "Bip001 Head")->position();
-    Run(0.1f);
+    RunSeconds(0.1f);
     ASSERT_EQ(HitAt(head), "Bip001 Head");
     ASSERT_EQ(PhysicsWorld::Current().counts().bodies, 11u);
 
@@ -76,10 +76,10 @@ TEST_F(RagdollTest, ALimpBodyBroughtBackHangsFromWhereItsBonesAreWithItsJointsAs
     std::vector<Link> links = Links(*ragdoll);
     Transform* pelvis = Bone(*ragdoll, "Bip001 Pelvis");
     Transform* calf = Bone(*ragdoll, "Bip001 L Calf");
-    Run(0.3f);
+    RunSeconds(0.3f);
     ragdoll->gameObject()->SetActive(false);
     const Vector3 heldAt = pelvis->position();
-    Run(0.5f);
+    RunSeconds(0.5f);
     EXPECT_EQ(pelvis->position(), heldAt) << "out of the world the bones stay as they were";
 
     // Brought back higher up with the knee bent far: the joints form against the resting pose, so the
@@ -90,7 +90,7 @@ TEST_F(RagdollTest, ALimpBodyBroughtBackHangsFromWhereItsBonesAreWithItsJointsAs
     ragdoll->BodyOf("Bip001 Pelvis")->SetIsKinematic(true);
     engine->RunFrame(Frame);
     EXPECT_GT(KneeBend(*calf), 90) << "it starts as the bones are";
-    Run(2);
+    RunSeconds(2);
     EXPECT_NEAR(pelvis->position().y, heldAt.y + 2, 1e-3f);
     EXPECT_LT(std::abs(KneeBend(*calf)), 20) << "the lower leg hangs straight";
 

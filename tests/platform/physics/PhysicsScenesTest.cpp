@@ -5,6 +5,7 @@
 #include "platform/app/Log.h"
 #include "platform/physics/sandbox/TriggerCounter.h"
 #include "platform/physics/sandbox/VelocityDriver.h"
+#include "support/BuildAssets.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,13 +18,7 @@ namespace physics_test {
 namespace {
 
 TEST(PhysicsScenes, SandboxRunnerBouncesAroundTheArenaThroughTheCheckpointAndKnocksThePileOver) {
-    EngineSettings settings;
-    settings.assetRoot = AssetRoot(MEDEVAC_BUILD_ASSETS);
-    AssetErrors errors;
-    std::optional<ProjectSettings> project = LoadProjectSettings(*settings.assetRoot, errors);
-    ASSERT_TRUE(project) << (errors.empty() ? "" : errors[0].ToString());
-    settings.project = *project;
-    Engine engine(settings);
+    Engine engine(platform::testing::BuildAssetSettings());
     LogCapture log;
     ASSERT_TRUE(engine.world().LoadScene("Sandbox"));
     GameObject* runner = GameObject::Find("Runner");
