@@ -20,7 +20,7 @@ struct Library {
     std::string_view name;
     std::vector<std::string_view> prefixes;
     std::vector<std::string_view> services;
-    bool startUp = false; // whether launch/ and main.cpp may include it
+    bool startUp = false;  // whether launch/ and main.cpp may include it
 };
 
 const std::array<Library, 5>& Libraries() {
@@ -39,16 +39,14 @@ const std::array<Library, 5>& Libraries() {
 const Library* LibraryOf(std::string_view header) {
     for (const Library& library : Libraries())
         for (std::string_view prefix : library.prefixes)
-            if (header.starts_with(prefix))
-                return &library;
+            if (header.starts_with(prefix)) return &library;
     return nullptr;
 }
 
 std::string Join(const std::vector<std::string_view>& services) {
     std::string joined;
     for (std::string_view service : services) {
-        if (!joined.empty())
-            joined += ", ";
+        if (!joined.empty()) joined += ", ";
         joined += "platform/";
         joined += service;
     }
@@ -58,7 +56,7 @@ std::string Join(const std::vector<std::string_view>& services) {
 // Where a file of the tree stands: in an engine service, in the start-up code, or in a game folder.
 struct Zone {
     enum Kind { Engine, StartUp, Game } kind;
-    std::string folder; // the engine service, or the game folder
+    std::string folder;  // the engine service, or the game folder
 };
 
 Zone ZoneOf(const fs::path& relative) {
@@ -69,15 +67,14 @@ Zone ZoneOf(const fs::path& relative) {
         bool inService = part != relative.end() && std::next(part) != relative.end();
         return {Zone::Engine, inService ? part->string() : ""};
     }
-    if (top == "launch" || relative == "main.cpp")
-        return {Zone::StartUp, top};
+    if (top == "launch" || relative == "main.cpp") return {Zone::StartUp, top};
     return {Zone::Game, top};
 }
 
 struct Include {
     int line;
-    std::string written; // with its quotes or brackets
-    std::string name;    // between them
+    std::string written;  // with its quotes or brackets
+    std::string name;     // between them
     bool quoted;
 };
 
@@ -88,8 +85,7 @@ std::vector<Include> IncludesOf(const fs::path& file) {
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
         std::smatch match;
-        if (!std::regex_search(text, match, directive))
-            continue;
+        if (!std::regex_search(text, match, directive)) continue;
         bool quoted = match[1] == "\"";
         std::string name = match[2];
         includes.push_back({line, quoted ? '"' + name + '"' : '<' + name + '>', name, quoted});
@@ -116,20 +112,17 @@ public:
     std::optional<fs::path> Resolve(const fs::path& from, const Include& include) const {
         if (include.quoted) {
             fs::path beside = (from.parent_path() / include.name).lexically_normal();
-            if (includes_.contains(beside))
-                return beside;
+            if (includes_.contains(beside)) return beside;
         }
         fs::path fromRoot = fs::path(include.name).lexically_normal();
-        if (includes_.contains(fromRoot))
-            return fromRoot;
+        if (includes_.contains(fromRoot)) return fromRoot;
         return std::nullopt;
     }
 
     // The libraries a file of the tree brings in, itself or through the files it includes.
     const std::set<std::string_view>& LibrariesOf(const fs::path& file) {
-        if (auto known = brought_.find(file); known != brought_.end())
-            return known->second;
-        std::set<std::string_view>& libraries = brought_[file]; // empty while it is worked out: cycles end
+        if (auto known = brought_.find(file); known != brought_.end()) return known->second;
+        std::set<std::string_view>& libraries = brought_[file];  // empty while it is worked out: cycles end
         std::set<std::string_view> found;
         for (const Include& include : includes_.at(file)) {
             if (std::optional<fs::path> target = Resolve(file, include)) {
@@ -154,11 +147,9 @@ std::optional<std::string> CheckInternal(Tree& tree, const Zone& from, const fs:
     Zone to = ZoneOf(target);
     if (from.kind == Zone::Engine && to.kind != Zone::Engine)
         return "the engine includes " + std::string(to.kind == Zone::Game ? "game" : "start-up") + " code";
-    if (to.kind != Zone::Engine)
-        return std::nullopt;
+    if (to.kind != Zone::Engine) return std::nullopt;
     const std::set<std::string_view>& libraries = tree.LibrariesOf(target);
-    if (libraries.empty() || (from.kind == Zone::Engine && from.folder == to.folder))
-        return std::nullopt;
+    if (libraries.empty() || (from.kind == Zone::Engine && from.folder == to.folder)) return std::nullopt;
     return target.generic_string() + " brings in " + std::string(*libraries.begin()) + ": only platform/" +
            to.folder + " may include it";
 }
@@ -170,8 +161,7 @@ std::optional<std::string> CheckLibrary(const Zone& from, const Library& library
     case Zone::Game:
         return "game code includes " + name + ": only " + Join(library.services) + " may";
     case Zone::StartUp:
-        if (library.startUp)
-            return std::nullopt;
+        if (library.startUp) return std::nullopt;
         return "start-up code includes " + name + ": only " + Join(library.services) + " may";
     case Zone::Engine:
         if (std::find(library.services.begin(), library.services.end(), from.folder) !=
@@ -182,7 +172,7 @@ std::optional<std::string> CheckLibrary(const Zone& from, const Library& library
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::string ToString(const Breach& breach) {
     return breach.file + ":" + std::to_string(breach.line) + ": #include " + breach.include + ": " +
@@ -210,4 +200,4 @@ BoundaryReport CheckBoundary(const std::filesystem::path& sourceRoot) {
     return report;
 }
 
-} // namespace boundary
+}  // namespace boundary

@@ -17,17 +17,17 @@ namespace boundary {
 
 // One include that crosses the boundary.
 struct Breach {
-    std::string file; // relative to the tree's root
+    std::string file;  // relative to the tree's root
     int line = 0;
-    std::string include; // as written, with its quotes or angle brackets
-    std::string rule;    // what it breaks
+    std::string include;  // as written, with its quotes or angle brackets
+    std::string rule;     // what it breaks
 };
 
 std::string ToString(const Breach& breach);
 
 struct BoundaryReport {
-    size_t files = 0;           // source files read
-    size_t libraryIncludes = 0; // includes of the wrapped libraries' headers
+    size_t files = 0;            // source files read
+    size_t libraryIncludes = 0;  // includes of the wrapped libraries' headers
     std::vector<Breach> breaches;
 };
 
@@ -35,4 +35,4 @@ struct BoundaryReport {
 // boundary.
 BoundaryReport CheckBoundary(const std::filesystem::path& sourceRoot);
 
-} // namespace boundary
+}  // namespace boundary

@@ -2,6 +2,7 @@
 // every include form on a small tree written for the purpose.
 
 #include "boundary/IncludeBoundary.h"
+
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ TEST(EngineBoundary, TheProjectsSourcesKeepIt) {
     // It read the tree and recognised the libraries the engine includes.
     EXPECT_GT(report.files, 300u);
     EXPECT_GT(report.libraryIncludes, 10u);
-    for (const Breach& breach : report.breaches)
-        ADD_FAILURE() << ToString(breach);
+    for (const Breach& breach : report.breaches) ADD_FAILURE() << ToString(breach);
 }
 
 // A tree that keeps the boundary: game and start-up headers, an engine header that brings in Bullet and one
@@ -37,9 +37,9 @@ const std::vector<std::pair<std::string, std::string>> Base{
 
 struct IncludeCase {
     const char* name;
-    const char* file; // written with `line` as its only line, over the base tree
+    const char* file;  // written with `line` as its only line, over the base tree
     const char* line;
-    const char* breaks; // a part of the rule the line breaks; empty when it breaks none
+    const char* breaks;  // a part of the rule the line breaks; empty when it breaks none
 };
 
 class BoundaryCaseTest : public testing::TestWithParam<IncludeCase> {};
@@ -47,15 +47,13 @@ class BoundaryCaseTest : public testing::TestWithParam<IncludeCase> {};
 TEST_P(BoundaryCaseTest, FindsTheBreachOrNone) {
     const IncludeCase& c = GetParam();
     platform::testing::TempFolder tree;
-    for (const auto& [path, content] : Base)
-        tree.Write(path, content);
+    for (const auto& [path, content] : Base) tree.Write(path, content);
     tree.Write(c.file, std::string("// a file under test\n") + c.line + "\n");
 
     BoundaryReport report = CheckBoundary(tree.path());
 
     if (std::string(c.breaks).empty()) {
-        for (const Breach& breach : report.breaches)
-            ADD_FAILURE() << ToString(breach);
+        for (const Breach& breach : report.breaches) ADD_FAILURE() << ToString(breach);
         return;
     }
     ASSERT_EQ(report.breaches.size(), 1u) << c.line;
@@ -121,5 +119,5 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"GameStandardLibrary", "core/Cfg.cpp", "#include <vector>", ""}),
     [](const testing::TestParamInfo<IncludeCase>& param) { return std::string(param.param.name); });
 
-} // namespace
-} // namespace boundary
+}  // namespace
+}  // namespace boundary

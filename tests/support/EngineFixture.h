@@ -31,8 +31,7 @@ protected:
     void Write(const std::string& relative, const std::string& content) { copy_.Write(relative, content); }
 
     void RunFrames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine->RunFrame(Frame);
+        for (int i = 0; i < count; ++i) engine->RunFrame(Frame);
     }
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(std::lround(seconds / Frame))); }
 
@@ -43,10 +42,10 @@ private:
         return *engine;
     }
 
-    TempFolder copy_; // outlives the engine, which reads from it to the end
+    TempFolder copy_;  // outlives the engine, which reads from it to the end
 
 protected:
     std::unique_ptr<Engine> engine;
 };
 
-} // namespace platform::testing
+}  // namespace platform::testing

@@ -25,9 +25,7 @@ constexpr btScalar SleepAfterSeconds = 0.5f;
 constexpr btScalar DefaultMargin = 0.04f;
 
 // Damping as Bullet applies it, (1 - d) per second, for a velocity that decays as dv/dt = -drag * v.
-btScalar DampingOf(float drag) {
-    return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 0.999f);
-}
+btScalar DampingOf(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 0.999f); }
 
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& wanted,
                                              std::unique_ptr<btTriangleMesh>& triangles) {
@@ -44,15 +42,12 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& wanted,
     case ColliderShape::Kind::Capsule: {
         btScalar radius = std::max(wanted.radius, 0.0001f);
         btScalar straight = std::max(wanted.height - 2 * wanted.radius, 0.0f);
-        if (wanted.axis == 0)
-            return std::make_unique<btCapsuleShapeX>(radius, straight);
-        if (wanted.axis == 2)
-            return std::make_unique<btCapsuleShapeZ>(radius, straight);
+        if (wanted.axis == 0) return std::make_unique<btCapsuleShapeX>(radius, straight);
+        if (wanted.axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, straight);
         return std::make_unique<btCapsuleShape>(radius, straight);
     }
     case ColliderShape::Kind::Mesh: {
-        if (wanted.triangles.empty())
-            return nullptr;
+        if (wanted.triangles.empty()) return nullptr;
         triangles = std::make_unique<btTriangleMesh>();
         for (size_t i = 0; i + 2 < wanted.triangles.size(); i += 3)
             triangles->addTriangle(ToBt(wanted.triangles[i]), ToBt(wanted.triangles[i + 1]),
@@ -69,7 +64,7 @@ template <class Record> void EraseAt(std::vector<std::unique_ptr<Record>>& list,
     list.pop_back();
 }
 
-} // namespace
+}  // namespace
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -82,14 +77,12 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
 BodyRecord* PhysicsWorld::Impl::OwnerOf(const Collider& c) {
     for (Transform* t = c.transform(); t; t = t->parent())
         for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-            if (rb->record_)
-                return rb->record_;
+            if (rb->record_) return rb->record_;
     return nullptr;
 }
 
 void PhysicsWorld::Impl::Unplace(ColliderRecord& c) {
-    if (!c.placed)
-        return;
+    if (!c.placed) return;
     c.placed = false;
     if (c.object) {
         WakePartnersOf(*c.object);
@@ -124,8 +117,7 @@ void PhysicsWorld::Impl::Place(ColliderRecord& c) {
         return;
     }
     c.shape = BuildShape(wanted, c.triangles);
-    if (!c.shape)
-        return;
+    if (!c.shape) return;
     c.volume = std::max(wanted.Volume(), 1e-6f);
     c.placed = true;
     c.body = body;
@@ -137,8 +129,7 @@ void PhysicsWorld::Impl::Place(ColliderRecord& c) {
         return;
     }
     MakeOwnObject(c);
-    if (body)
-        body->triggers.push_back(&c);
+    if (body) body->triggers.push_back(&c);
 }
 
 void PhysicsWorld::Impl::MakeOwnObject(ColliderRecord& c) {
@@ -165,8 +156,7 @@ void PhysicsWorld::Impl::MakeOwnObject(ColliderRecord& c) {
 }
 
 void PhysicsWorld::Impl::WakePartnersOf(btCollisionObject& o) {
-    if (!o.getBroadphaseHandle())
-        return;
+    if (!o.getBroadphaseHandle()) return;
     WakePartners wake(o.getBroadphaseHandle());
     broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&wake, &dispatcher);
 }
@@ -195,8 +185,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
     bool single = parts.size() == 1 && math::Angle(parts[0].rotation, math::Identity()) < 1e-3f;
     if (parts.empty()) {
-        if (!b.empty)
-            b.empty = std::make_unique<btEmptyShape>();
+        if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
         shape = b.empty.get();
     } else if (single) {
         shape = b.solids[0]->shape.get();
@@ -233,8 +222,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
         world.updateSingleAabb(b.body.get());
         Apply(b);
     }
-    for (JointRecord* j : b.joints)
-        MarkDirty(*j);
+    for (JointRecord* j : b.joints) MarkDirty(*j);
 }
 
 void PhysicsWorld::Impl::Apply(BodyRecord& b) {
@@ -245,10 +233,8 @@ void PhysicsWorld::Impl::Apply(BodyRecord& b) {
     body.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
     btVector3 inertia(0, 0, 0);
     float mass = std::max(rb.mass(), 1e-4f);
-    if (!kinematic && !b.solids.empty())
-        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
-    if (!kinematic && b.solids.empty())
-        inertia = btVector3(1, 1, 1) * mass * 0.01f;
+    if (!kinematic && !b.solids.empty()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    if (!kinematic && b.solids.empty()) inertia = btVector3(1, 1, 1) * mass * 0.01f;
     body.setMassProps(kinematic ? 0 : mass, inertia);
     body.setDamping(DampingOf(rb.drag()), DampingOf(rb.angularDrag()));
     float friction = 0, bounciness = 0;
@@ -298,8 +284,7 @@ void PhysicsWorld::Impl::Apply(BodyRecord& b) {
 
     if (kinematic) {
         // Taken over by its transform, it starts from where the simulation left it.
-        if (!b.wasKinematic)
-            b.motion->setWorldTransform(body.getWorldTransform());
+        if (!b.wasKinematic) b.motion->setWorldTransform(body.getWorldTransform());
         body.setActivationState(DISABLE_DEACTIVATION);
     } else {
         if (b.wasKinematic) {
@@ -327,23 +312,19 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b, const Pose& object) {
 
 void PhysicsWorld::Impl::CatchUp(BodyRecord& b) {
     const Transform& t = *b.transform;
-    if (SameMatrix(t.localToWorldMatrix(), b.synced))
-        return;
+    if (SameMatrix(t.localToWorldMatrix(), b.synced)) return;
     b.synced = t.localToWorldMatrix();
     Teleport(b, PoseOf(t));
 }
 
 void PhysicsWorld::Impl::RemoveJointConstraint(JointRecord& j) {
-    if (j.constraint)
-        world.removeConstraint(j.constraint.get());
+    if (j.constraint) world.removeConstraint(j.constraint.get());
     // What the joint held may fall now.
     for (BodyRecord* side : {j.a, j.b})
-        if (side && side->body && j.constraint)
-            side->body->activate();
+        if (side && side->body && j.constraint) side->body->activate();
     j.constraint.reset();
     for (BodyRecord* side : {j.a, j.b})
-        if (side)
-            std::erase(side->joints, &j);
+        if (side) std::erase(side->joints, &j);
     j.a = j.b = nullptr;
 }
 
@@ -357,18 +338,15 @@ void PhysicsWorld::Impl::FormJoint(JointRecord& j) {
     BodyRecord* b = connected ? connected->record_ : nullptr;
     // A joint waits until its bodies are in the world.
     if (!a || !a->body || (connected && (!b || !b->body))) {
-        if (a)
-            a->joints.push_back(&j);
-        if (b)
-            b->joints.push_back(&j);
+        if (a) a->joints.push_back(&j);
+        if (b) b->joints.push_back(&j);
         j.a = a;
         j.b = b;
         return;
     }
     // A joint holds the bodies as their transforms place them now.
     CatchUp(*a);
-    if (b)
-        CatchUp(*b);
+    if (b) CatchUp(*b);
     btTransform toA = a->body->getWorldTransform().inverse();
     btTransform toB = b ? b->body->getWorldTransform().inverse() : btTransform();
     const Transform& t = *joint.transform();
@@ -397,18 +375,15 @@ void PhysicsWorld::Impl::FormJoint(JointRecord& j) {
         std::unique_ptr<btHingeConstraint> c =
             b ? std::make_unique<btHingeConstraint>(*a->body, *b->body, toA * worldFrame, toB * worldFrame)
               : std::make_unique<btHingeConstraint>(*a->body, toA * worldFrame);
-        if (hinge->useLimits)
-            c->setLimit(hinge->minAngle * math::Deg2Rad, hinge->maxAngle * math::Deg2Rad);
+        if (hinge->useLimits) c->setLimit(hinge->minAngle * math::Deg2Rad, hinge->maxAngle * math::Deg2Rad);
         j.constraint = std::move(c);
     }
-    if (!j.constraint)
-        return;
+    if (!j.constraint) return;
     world.addConstraint(j.constraint.get(), !joint.enableCollision());
     j.a = a;
     j.b = b;
     a->joints.push_back(&j);
-    if (b)
-        b->joints.push_back(&j);
+    if (b) b->joints.push_back(&j);
 }
 
 void PhysicsWorld::Impl::Flush() {
@@ -421,27 +396,23 @@ void PhysicsWorld::Impl::Flush() {
         }
         std::vector<BodyRecord*> bodyBatch = std::move(dirtyBodies);
         dirtyBodies.clear();
-        for (BodyRecord* b : bodyBatch)
-            BuildBody(*b);
+        for (BodyRecord* b : bodyBatch) BuildBody(*b);
         std::vector<JointRecord*> jointBatch = std::move(dirtyJoints);
         dirtyJoints.clear();
-        for (JointRecord* j : jointBatch)
-            FormJoint(*j);
+        for (JointRecord* j : jointBatch) FormJoint(*j);
     }
     retiredShapes.clear();
     retiredTriangles.clear();
 }
 
 btRigidBody* PhysicsWorld::Impl::Simulated(const Rigidbody& rb) {
-    if (rb.record_ && !rb.record_->body)
-        Flush();
+    if (rb.record_ && !rb.record_->body) Flush();
     return rb.record_ ? rb.record_->body.get() : nullptr;
 }
 
 void PhysicsWorld::Impl::DropCollider(ColliderRecord& c) {
     Unplace(c);
-    if (c.dirty)
-        std::erase(dirtyColliders, &c);
+    if (c.dirty) std::erase(dirtyColliders, &c);
     c.collider->record_ = nullptr;
     EraseAt(colliders, c.index);
 }
@@ -453,14 +424,10 @@ void PhysicsWorld::Impl::DropBody(BodyRecord& b) {
         RemoveJointConstraint(*j);
         MarkDirty(*j);
     }
-    for (ColliderRecord* c : b.solids)
-        MarkDirty(*c);
-    for (ColliderRecord* c : b.triggers)
-        MarkDirty(*c);
-    for (ColliderRecord* c : std::vector<ColliderRecord*>(b.solids))
-        Unplace(*c);
-    for (ColliderRecord* c : std::vector<ColliderRecord*>(b.triggers))
-        Unplace(*c);
+    for (ColliderRecord* c : b.solids) MarkDirty(*c);
+    for (ColliderRecord* c : b.triggers) MarkDirty(*c);
+    for (ColliderRecord* c : std::vector<ColliderRecord*>(b.solids)) Unplace(*c);
+    for (ColliderRecord* c : std::vector<ColliderRecord*>(b.triggers)) Unplace(*c);
     if (b.body) {
         rb.velocity_ = FromBt(b.body->getLinearVelocity());
         rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
@@ -479,4 +446,4 @@ void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
     EraseAt(joints, j.index);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -11,24 +11,12 @@
 
 namespace platform::physics_internal {
 
-inline btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-inline Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-inline btQuaternion ToBt(const Quaternion& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-inline Quaternion FromBt(const btQuaternion& q) {
-    return Quaternion(q.w(), q.x(), q.y(), q.z());
-}
-inline btTransform ToBt(const Pose& p) {
-    return btTransform(ToBt(p.rotation), ToBt(p.position));
-}
-inline Pose FromBt(const btTransform& t) {
-    return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
-}
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+inline Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
 
 inline Pose Compose(const Pose& outer, const Pose& inner) {
     return {outer.position + outer.rotation * inner.position,
@@ -38,9 +26,7 @@ inline Pose Inverse(const Pose& p) {
     Quaternion inverse = glm::inverse(p.rotation);
     return {inverse * -p.position, inverse};
 }
-inline Pose PoseOf(const Transform& t) {
-    return {t.position(), t.rotation()};
-}
+inline Pose PoseOf(const Transform& t) { return {t.position(), t.rotation()}; }
 
 // World scale read off a matrix: the lengths of its axes.
 inline Vector3 ScaleOf(const Matrix4& m) {
@@ -55,4 +41,4 @@ inline bool SameMatrix(const Matrix4& a, const Matrix4& b) {
     return std::memcmp(&a, &b, sizeof(Matrix4)) == 0;
 }
 
-} // namespace platform::physics_internal
+}  // namespace platform::physics_internal

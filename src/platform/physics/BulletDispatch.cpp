@@ -7,11 +7,9 @@ namespace platform::physics_internal {
 namespace {
 
 // Static colliders; kinematic bodies carry Bullet's static flag too, but they move.
-bool StandsStill(const btCollisionObject* o) {
-    return o->isStaticObject() && !o->isKinematicObject();
-}
+bool StandsStill(const btCollisionObject* o) { return o->isStaticObject() && !o->isKinematicObject(); }
 
-} // namespace
+}  // namespace
 
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -19,15 +17,13 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
         return false;
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    if (StandsStill(o0) && StandsStill(o1))
-        return false;
+    if (StandsStill(o0) && StandsStill(o1)) return false;
     BodyRecord* b0 = MovesWith(o0);
     return !b0 || b0 != MovesWith(o1);
 }
 
 bool RefusedPairs::processOverlap(btBroadphasePair& pair) {
-    if (pair.m_pProxy0 != proxy && pair.m_pProxy1 != proxy)
-        return false;
+    if (pair.m_pProxy0 != proxy && pair.m_pProxy1 != proxy) return false;
     return !filter.needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
 }
 
@@ -35,8 +31,7 @@ bool WakePartners::processOverlap(btBroadphasePair& pair) {
     btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
                                : pair.m_pProxy1 == proxy ? pair.m_pProxy0
                                                          : nullptr;
-    if (other)
-        static_cast<btCollisionObject*>(other->m_clientObject)->activate();
+    if (other) static_cast<btCollisionObject*>(other->m_clientObject)->activate();
     return false;
 }
 
@@ -55,30 +50,24 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
         auto* b = static_cast<const btCollisionObject*>(p1.m_clientObject);
         if (a->mergesSimulationIslands() && b->mergesSimulationIslands())
             joining_.push_back({a->getWorldArrayIndex(), b->getWorldArrayIndex()});
-        if (!a->isActive() && !b->isActive())
-            continue;
+        if (!a->isActive() && !b->isActive()) continue;
         bool apart = !TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax);
-        if (apart && !a->isKinematicObject() && !b->isKinematicObject() && NoContacts(pair))
-            continue;
+        if (apart && !a->isKinematicObject() && !b->isKinematicObject() && NoContacts(pair)) continue;
         nearCallback(pair, *this, info);
-        if (!pair.m_algorithm)
-            continue;
+        if (!pair.m_algorithm) continue;
         manifolds_.resizeNoInitialize(0);
         pair.m_algorithm->getAllContactManifolds(manifolds_);
-        for (int m = 0; m < manifolds_.size(); ++m)
-            worked_.push_back(manifolds_[m]);
+        for (int m = 0; m < manifolds_.size(); ++m) worked_.push_back(manifolds_[m]);
     }
 }
 
 bool Dispatcher::NoContacts(btBroadphasePair& pair) {
-    if (!pair.m_algorithm)
-        return true;
+    if (!pair.m_algorithm) return true;
     manifolds_.resizeNoInitialize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds_);
     for (int i = 0; i < manifolds_.size(); ++i)
-        if (manifolds_[i]->getNumContacts() > 0)
-            return false;
+        if (manifolds_[i]->getNumContacts() > 0) return false;
     return true;
 }
 
-} // namespace platform::physics_internal
+}  // namespace platform::physics_internal

@@ -61,4 +61,4 @@ private:
     std::vector<btPersistentManifold*> worked_;
 };
 
-} // namespace platform::physics_internal
+}  // namespace platform::physics_internal

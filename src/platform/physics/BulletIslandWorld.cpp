@@ -4,16 +4,10 @@ namespace platform::physics_internal {
 
 namespace {
 
-int Count(size_t n) {
-    return static_cast<int>(n);
-}
+int Count(size_t n) { return static_cast<int>(n); }
 
-bool Asleep(const btCollisionObject& o) {
-    return o.getActivationState() == ISLAND_SLEEPING;
-}
-bool Asleep(const btPersistentManifold& m) {
-    return Asleep(*m.getBody0()) && Asleep(*m.getBody1());
-}
+bool Asleep(const btCollisionObject& o) { return o.getActivationState() == ISLAND_SLEEPING; }
+bool Asleep(const btPersistentManifold& m) { return Asleep(*m.getBody0()) && Asleep(*m.getBody1()); }
 
 // Squared speeds (units and radians a second) under which a kinematic body counts as standing still.
 constexpr btScalar StillSpeed2 = 1e-8f;
@@ -21,8 +15,7 @@ constexpr btScalar StillSpeed2 = 1e-8f;
 // Kinematic objects join no island, but wake what they push; true when that woke a sleeping object. A
 // kinematic body that stands still this step pushes nothing: what lies on it or against it sleeps on.
 bool WakeByKinematic(const btCollisionObject& pusher, const btCollisionObject& pushed) {
-    if (!pusher.isKinematicObject() || Asleep(pusher) || !pusher.hasContactResponse())
-        return false;
+    if (!pusher.isKinematicObject() || Asleep(pusher) || !pusher.hasContactResponse()) return false;
     if (const btRigidBody* body = btRigidBody::upcast(&pusher);
         body && body->getLinearVelocity().length2() < StillSpeed2 &&
         body->getAngularVelocity().length2() < StillSpeed2)
@@ -32,7 +25,7 @@ bool WakeByKinematic(const btCollisionObject& pusher, const btCollisionObject& p
     return woke;
 }
 
-} // namespace
+}  // namespace
 
 IslandWorld::IslandWorld(Dispatcher& dispatcher, btBroadphaseInterface& broadphase,
                          btConstraintSolver& solver, btCollisionConfiguration& configuration)
@@ -66,39 +59,32 @@ void IslandWorld::addCollisionObject(btCollisionObject* o, int group, int mask) 
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
     // Static objects never wake anything by themselves; bodies near them do the work.
     if (o->isStaticObject() && !o->isKinematicObject()) o->setActivationState(ISLAND_SLEEPING);
-    if (!btRigidBody::upcast(o) && o->isKinematicObject())
-        followers_.push_back(o);
+    if (!btRigidBody::upcast(o) && o->isKinematicObject()) followers_.push_back(o);
 }
 
 void IslandWorld::removeCollisionObject(btCollisionObject* o) {
-    if (!btRigidBody::upcast(o))
-        std::erase(followers_, o);
+    if (!btRigidBody::upcast(o)) std::erase(followers_, o);
     btDiscreteDynamicsWorld::removeCollisionObject(o);
 }
 
 // The boxes of what moved in the step, or moves at the start of the next.
 void IslandWorld::updateAabbs() {
     for (btRigidBody* body : simulated_)
-        if (body->isActive())
-            updateSingleAabb(body);
+        if (body->isActive()) updateSingleAabb(body);
     for (btRigidBody* body : kinematic_)
-        if (body->isActive())
-            updateSingleAabb(body);
+        if (body->isActive()) updateSingleAabb(body);
     for (btCollisionObject* o : followers_)
-        if (o->isActive())
-            updateSingleAabb(o);
+        if (o->isActive()) updateSingleAabb(o);
 }
 
 void IslandWorld::applyGravity() {
     for (btRigidBody* body : awake_)
-        if (body->isActive())
-            body->applyGravity();
+        if (body->isActive()) body->applyGravity();
 }
 
 // Forces reach sleeping bodies only through the calls that wake them.
 void IslandWorld::clearForces() {
-    for (btRigidBody* body : simulated_)
-        body->clearForces();
+    for (btRigidBody* body : simulated_) body->clearForces();
 }
 
 // Nothing reads a dynamic body's motion state: poses are written back from the bodies themselves, and a body
@@ -113,8 +99,7 @@ void IslandWorld::solveConstraints(btContactSolverInfo& info) {
     simulated_.clear();
     for (size_t i = 0; i < islandCount_; ++i)
         for (btCollisionObject* o : islands_[i].bodies)
-            if (btRigidBody* body = btRigidBody::upcast(o))
-                simulated_.push_back(body);
+            if (btRigidBody* body = btRigidBody::upcast(o)) simulated_.push_back(body);
     m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
     SolveIslands(info);
     m_constraintSolver->allSolved(info, m_debugDrawer);
@@ -122,14 +107,12 @@ void IslandWorld::solveConstraints(btContactSolverInfo& info) {
 
 void IslandWorld::saveKinematicState(btScalar seconds) {
     for (btRigidBody* body : kinematic_)
-        if (body->getActivationState() != ISLAND_SLEEPING)
-            body->saveKinematicState(seconds);
+        if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(seconds);
 }
 
 void IslandWorld::predictUnconstraintMotion(btScalar seconds) {
     for (btRigidBody* body : awake_) {
-        if (!body->isActive())
-            continue;
+        if (!body->isActive()) continue;
         body->applyDamping(seconds);
         body->predictIntegratedTransform(seconds, body->getInterpolationWorldTransform());
     }
@@ -138,16 +121,14 @@ void IslandWorld::predictUnconstraintMotion(btScalar seconds) {
 // Only bodies swept for continuous collision detection can make swept contacts.
 void IslandWorld::createPredictiveContacts(btScalar seconds) {
     releasePredictiveContacts();
-    if (!swept_.empty())
-        createPredictiveContactsInternal(swept_.data(), Count(swept_.size()), seconds);
+    if (!swept_.empty()) createPredictiveContactsInternal(swept_.data(), Count(swept_.size()), seconds);
 }
 
 // Bodies whose broadphase boxes overlap, that are jointed, or that a swept body is about to hit, are in one
 // island.
 void IslandWorld::calculateSimulationIslands() {
     sets_.Clear(getNumCollisionObjects());
-    for (auto [a, b] : dispatcher_.joining())
-        sets_.Join(a, b);
+    for (auto [a, b] : dispatcher_.joining()) sets_.Join(a, b);
     for (int i = 0; i < m_predictiveManifolds.size(); ++i)
         JoinMoving(*m_predictiveManifolds[i]->getBody0(), *m_predictiveManifolds[i]->getBody1());
     for (int i = 0; i < m_constraints.size(); ++i)
@@ -164,12 +145,10 @@ void IslandWorld::updateActivationState(btScalar seconds) {
     for (btRigidBody* body : simulated_) {
         body->updateDeactivation(seconds);
         if (!body->wantsSleeping()) {
-            if (body->getActivationState() != DISABLE_DEACTIVATION)
-                body->setActivationState(ACTIVE_TAG);
+            if (body->getActivationState() != DISABLE_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
             continue;
         }
-        if (body->getActivationState() == ACTIVE_TAG)
-            body->setActivationState(WANTS_DEACTIVATION);
+        if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
         if (body->getActivationState() == ISLAND_SLEEPING) {
             body->setAngularVelocity({0, 0, 0});
             body->setLinearVelocity({0, 0, 0});
@@ -189,22 +168,18 @@ void IslandWorld::TakeStock() {
     }
     swept_.clear();
     for (btRigidBody* body : awake_)
-        if (body->getCcdSquareMotionThreshold() > 0)
-            swept_.push_back(body);
+        if (body->getCcdSquareMotionThreshold() > 0) swept_.push_back(body);
     simulated_ = awake_;
 }
 
 void IslandWorld::JoinMoving(const btCollisionObject& a, const btCollisionObject& b) {
-    if (a.isStaticOrKinematicObject() || b.isStaticOrKinematicObject())
-        return;
-    if (a.getWorldArrayIndex() < 0 || b.getWorldArrayIndex() < 0)
-        return;
+    if (a.isStaticOrKinematicObject() || b.isStaticOrKinematicObject()) return;
+    if (a.getWorldArrayIndex() < 0 || b.getWorldArrayIndex() < 0) return;
     sets_.Join(a.getWorldArrayIndex(), b.getWorldArrayIndex());
 }
 
 int IslandWorld::NewIsland(int root) {
-    if (islandCount_ == islands_.size())
-        islands_.emplace_back();
+    if (islandCount_ == islands_.size()) islands_.emplace_back();
     Island& island = islands_[islandCount_];
     island.bodies.clear();
     island.manifolds.clear();
@@ -219,11 +194,9 @@ void IslandWorld::GatherIslands() {
     islandCount_ = 0;
     for (btRigidBody* body : awake_) {
         int root = sets_.Find(body->getWorldArrayIndex());
-        if (sets_.IslandOf(root) >= 0)
-            continue;
+        if (sets_.IslandOf(root) >= 0) continue;
         int island = NewIsland(root);
-        if (!sets_.Joined(root))
-            islands_[island].bodies.push_back(body);
+        if (!sets_.Joined(root)) islands_[island].bodies.push_back(body);
     }
     for (int place : sets_.joined())
         if (int island = sets_.IslandOf(sets_.Find(place)); island >= 0)
@@ -233,16 +206,14 @@ void IslandWorld::GatherIslands() {
 // The island of a moving object, gathered now if it is not yet.
 int IslandWorld::IslandWith(const btCollisionObject& o) {
     int root = sets_.Find(o.getWorldArrayIndex());
-    if (int island = sets_.IslandOf(root); island >= 0)
-        return island;
+    if (int island = sets_.IslandOf(root); island >= 0) return island;
     int island = NewIsland(root);
     if (!sets_.Joined(root)) {
         islands_[island].bodies.push_back(m_collisionObjects[root]);
         return island;
     }
     for (int place : sets_.joined())
-        if (sets_.Find(place) == root)
-            islands_[island].bodies.push_back(m_collisionObjects[place]);
+        if (sets_.Find(place) == root) islands_[island].bodies.push_back(m_collisionObjects[place]);
     return island;
 }
 
@@ -278,8 +249,7 @@ void IslandWorld::GatherManifolds(bool all) {
     }
     const auto& worked = dispatcher_.worked();
     candidates_.assign(worked.begin(), worked.end());
-    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
-        candidates_.push_back(m_predictiveManifolds[i]);
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) candidates_.push_back(m_predictiveManifolds[i]);
 }
 
 // Each contact manifold with a side awake goes to the island of its moving side.
@@ -288,23 +258,19 @@ void IslandWorld::SortContacts() {
     GatherManifolds(all);
     bool woke = false;
     for (const btPersistentManifold* m : candidates_) {
-        if (Asleep(*m))
-            continue;
+        if (Asleep(*m)) continue;
         woke |= WakeByKinematic(*m->getBody0(), *m->getBody1());
         woke |= WakeByKinematic(*m->getBody1(), *m->getBody0());
     }
-    if (woke && !all)
-        GatherManifolds(true);
+    if (woke && !all) GatherManifolds(true);
     awakeManifolds_.clear();
     for (btPersistentManifold* manifold : candidates_) {
-        if (Asleep(*manifold))
-            continue;
+        if (Asleep(*manifold)) continue;
         awakeManifolds_.push_back(manifold);
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
         // A manifold without points gives the solver nothing to do.
-        if (manifold->getNumContacts() == 0 || !dispatcher_.needsResponse(a, b))
-            continue;
+        if (manifold->getNumContacts() == 0 || !dispatcher_.needsResponse(a, b)) continue;
         bool support = a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject();
         int index = IslandWith(a->isStaticOrKinematicObject() ? *b : *a);
         (support ? islands_[index].supports : islands_[index].manifolds).push_back(manifold);
@@ -320,8 +286,7 @@ void IslandWorld::SortJoints() {
         const btRigidBody* owner = !a.isStaticOrKinematicObject()   ? &a
                                    : !b.isStaticOrKinematicObject() ? &b
                                                                     : nullptr;
-        if (!owner || owner->getWorldArrayIndex() < 0)
-            continue;
+        if (!owner || owner->getWorldArrayIndex() < 0) continue;
         if (int island = sets_.IslandOf(sets_.Find(owner->getWorldArrayIndex())); island >= 0)
             islands_[island].constraints.push_back(joint);
     }
@@ -343,8 +308,7 @@ void IslandWorld::SolveIslands(const btContactSolverInfo& info) {
             Count(batch_.constraints.size() + batch_.manifolds.size()) > info.m_minimumSolverBatchSize)
             SolveBatch(info);
     }
-    if (!batch_.bodies.empty())
-        SolveBatch(info);
+    if (!batch_.bodies.empty()) SolveBatch(info);
 }
 
 void IslandWorld::SolveBatch(const btContactSolverInfo& info) {
@@ -359,4 +323,4 @@ void IslandWorld::SolveBatch(const btContactSolverInfo& info) {
     batch_.constraints.clear();
 }
 
-} // namespace platform::physics_internal
+}  // namespace platform::physics_internal

@@ -33,15 +33,12 @@ public:
     void Join(int a, int b) {
         a = Find(Take(a));
         b = Find(Take(b));
-        if (a != b)
-            parent_[std::max(a, b)] = std::min(a, b);
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
     }
     // The place that stands for the set of `place`.
     int Find(int place) {
-        if (!Joined(place))
-            return place;
-        while (parent_[place] != place)
-            place = parent_[place] = parent_[parent_[place]];
+        if (!Joined(place)) return place;
+        while (parent_[place] != place) place = parent_[place] = parent_[parent_[place]];
         return place;
     }
     bool Joined(int place) const { return joinedIn_[place] == round_; }
@@ -66,7 +63,7 @@ private:
     }
 
     std::vector<int> parent_, island_;
-    std::vector<uint32_t> joinedIn_, islandIn_; // the round a place's entry was written in
+    std::vector<uint32_t> joinedIn_, islandIn_;  // the round a place's entry was written in
     std::vector<int> joined_;
     uint32_t round_ = 0;
 };
@@ -99,8 +96,7 @@ public:
     // One step of `seconds`. `beforeStep` sees each awake body first, as it is before the step.
     template <class F> void Step(btScalar seconds, F&& beforeStep) {
         TakeStock();
-        for (btRigidBody* body : awake_)
-            beforeStep(*body);
+        for (btRigidBody* body : awake_) beforeStep(*body);
         stepSimulation(seconds, 0, seconds);
     }
     // The dynamic bodies the last step could move: the awake ones and those in islands with them.
@@ -142,8 +138,8 @@ private:
     std::vector<btCollisionObject*> followers_;
     ObjectSets sets_;
     std::vector<btPersistentManifold*> candidates_, awakeManifolds_;
-    bool wokeSleeping_ = false;   // the islands woke a body that slept at the start of the step
-    std::vector<Island> islands_; // the first islandCount_ are this step's
+    bool wokeSleeping_ = false;    // the islands woke a body that slept at the start of the step
+    std::vector<Island> islands_;  // the first islandCount_ are this step's
     size_t islandCount_ = 0;
     Island batch_;
 
@@ -160,4 +156,4 @@ private:
     void SolveBatch(const btContactSolverInfo& info);
 };
 
-} // namespace platform::physics_internal
+}  // namespace platform::physics_internal

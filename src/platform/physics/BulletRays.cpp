@@ -8,16 +8,14 @@ namespace platform::physics_internal {
 
 btScalar NearestRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
     ColliderRecord* c = Hit(r);
-    if (!c)
-        return m_closestHitFraction;
+    if (!c) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     nearest = {c, r.m_hitFraction, WorldNormal(r, normalInWorldSpace)};
     return r.m_hitFraction;
 }
 
 btScalar EveryRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
-    if (ColliderRecord* c = Hit(r))
-        hits.push_back({c, r.m_hitFraction, WorldNormal(r, normalInWorldSpace)});
+    if (ColliderRecord* c = Hit(r)) hits.push_back({c, r.m_hitFraction, WorldNormal(r, normalInWorldSpace)});
     return m_closestHitFraction;
 }
 
@@ -34,8 +32,7 @@ struct BroadphaseRays::Walk {
 
     void Test(const btBroadphaseProxy* proxy) {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!results.Wants(o))
-            return;
+        if (!results.Wants(o)) return;
         const btCollisionShape* shape = o->getCollisionShape();
         const btTransform& pose = o->getWorldTransform();
         Vector3 origin = FromBt(pose.invXform(from));
@@ -63,11 +60,9 @@ struct BroadphaseRays::Walk {
                                             results);
             return;
         }
-        if (!entry)
-            return;
+        if (!entry) return;
         btScalar fraction = entry->distance / reach;
-        if (fraction >= results.m_closestHitFraction)
-            return;
+        if (fraction >= results.m_closestHitFraction) return;
         btCollisionWorld::LocalRayResult hit(o, nullptr, pose.getBasis() * ToBt(entry->normal), fraction);
         results.addSingleResult(hit, true);
     }
@@ -77,8 +72,7 @@ struct BroadphaseRays::Walk {
         btScalar enter = 0, leave = 1;
         for (int i = 0; i < 3; ++i) {
             if (across[i]) {
-                if (from[i] < box.Mins()[i] || from[i] > box.Maxs()[i])
-                    return 2;
+                if (from[i] < box.Mins()[i] || from[i] > box.Maxs()[i]) return 2;
                 continue;
             }
             btScalar a = (box.Mins()[i] - from[i]) * inverseSpan[i];
@@ -101,23 +95,19 @@ struct BroadphaseRays::Walk {
 void BroadphaseRays::Cast(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
                           LayerRay& results) {
     Walk walk(from, to, results);
-    for (const btDbvt& tree : broadphase.m_sets)
-        WalkTree(tree, walk);
+    for (const btDbvt& tree : broadphase.m_sets) WalkTree(tree, walk);
 }
 
 // Visits the leaves of one broadphase tree whose boxes the ray enters, nearer boxes first, and skips every
 // box beyond the nearest hit found so far.
 void BroadphaseRays::WalkTree(const btDbvt& tree, Walk& walk) {
-    if (!tree.m_root)
-        return;
+    if (!tree.m_root) return;
     stack_.clear();
-    if (btScalar t = walk.EntryFraction(tree.m_root->volume); t <= 1)
-        stack_.push_back({tree.m_root, t});
+    if (btScalar t = walk.EntryFraction(tree.m_root->volume); t <= 1) stack_.push_back({tree.m_root, t});
     while (!stack_.empty()) {
         auto [node, enter] = stack_.back();
         stack_.pop_back();
-        if (enter >= walk.results.m_closestHitFraction)
-            continue;
+        if (enter >= walk.results.m_closestHitFraction) continue;
         if (node->isleaf()) {
             walk.Test(static_cast<const btBroadphaseProxy*>(node->data));
             continue;
@@ -126,11 +116,9 @@ void BroadphaseRays::WalkTree(const btDbvt& tree, Walk& walk) {
         btScalar t1 = walk.EntryFraction(node->childs[1]->volume);
         int nearer = t0 <= t1 ? 0 : 1;
         btScalar tNear = nearer == 0 ? t0 : t1, tFar = nearer == 0 ? t1 : t0;
-        if (tFar <= 1)
-            stack_.push_back({node->childs[1 - nearer], tFar});
-        if (tNear <= 1)
-            stack_.push_back({node->childs[nearer], tNear});
+        if (tFar <= 1) stack_.push_back({node->childs[1 - nearer], tFar});
+        if (tNear <= 1) stack_.push_back({node->childs[nearer], tNear});
     }
 }
 
-} // namespace platform::physics_internal
+}  // namespace platform::physics_internal

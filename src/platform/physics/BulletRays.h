@@ -26,8 +26,7 @@ struct LayerRay : btCollisionWorld::RayResultCallback {
     }
     // Whether any collider of the object is on the mask's layers.
     bool Wants(const btCollisionObject* o) const {
-        if (ColliderRecord* own = OwnCollider(o))
-            return Accepts(own);
+        if (ColliderRecord* own = OwnCollider(o)) return Accepts(own);
         if (BodyRecord* body = OwnBody(o))
             return std::any_of(body->solids.begin(), body->solids.end(),
                                [&](ColliderRecord* c) { return Accepts(c); });
@@ -87,4 +86,4 @@ private:
     std::vector<std::pair<const btDbvtNode*, btScalar>> stack_;
 };
 
-} // namespace platform::physics_internal
+}  // namespace platform::physics_internal

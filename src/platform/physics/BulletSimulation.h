@@ -46,7 +46,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRecord*> ownObjects;
     // Bodies are ranked for writing their poses back, parents before children, when one joins or leaves.
     bool writeOrderStale = false;
-    bool nestedBodies = false; // a body's object is below another object
+    bool nestedBodies = false;  // a body's object is below another object
     std::vector<BodyRecord*> written;
     std::vector<const Collider*> inPlay;
     std::array<uint64_t, 4> inPlayFilter{};
@@ -62,20 +62,17 @@ struct PhysicsWorld::Impl {
     // ---- membership and building ----
 
     void MarkDirty(ColliderRecord& c) {
-        if (c.dirty)
-            return;
+        if (c.dirty) return;
         c.dirty = true;
         dirtyColliders.push_back(&c);
     }
     void MarkDirty(BodyRecord& b) {
-        if (b.shapeDirty)
-            return;
+        if (b.shapeDirty) return;
         b.shapeDirty = true;
         dirtyBodies.push_back(&b);
     }
     void MarkDirty(JointRecord& j) {
-        if (j.dirty)
-            return;
+        if (j.dirty) return;
         j.dirty = true;
         dirtyJoints.push_back(&j);
     }
@@ -128,4 +125,4 @@ struct PhysicsWorld::Impl {
     void CastRay(const Vector3& origin, const Vector3& end, physics_internal::LayerRay& results);
 };
 
-} // namespace platform
+}  // namespace platform

@@ -18,8 +18,7 @@ namespace {
 
 size_t Depth(const Transform& t) {
     size_t depth = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent())
-        ++depth;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
     return depth;
 }
 
@@ -29,21 +28,18 @@ bool IsCompound(const btCollisionObject* o) {
 }
 
 bool AtRest(const ColliderRecord& c) {
-    if (c.object)
-        return !c.object->isActive();
+    if (c.object) return !c.object->isActive();
     return c.body && c.body->body && !c.body->body->isActive();
 }
 
-bool IsDynamic(const ColliderRecord& c) {
-    return c.body && !c.body->kinematic();
-}
+bool IsDynamic(const ColliderRecord& c) { return c.body && !c.body->kinematic(); }
 
 // One of 256 bits for each collider address; most colliders not in play are told by the bits alone.
 size_t FilterBit(const Collider* c) {
     return static_cast<size_t>((reinterpret_cast<uintptr_t>(c) * 0x9E3779B97F4A7C15ull) >> 56);
 }
 
-} // namespace
+}  // namespace
 
 void PhysicsWorld::Impl::Step(float seconds) {
     SweepRetired();
@@ -64,28 +60,23 @@ void PhysicsWorld::Impl::Step(float seconds) {
 // Destroyed colliders and bodies stay valid until the end of the frame, so their exits can wait for the
 // contact stage.
 void PhysicsWorld::Impl::SweepRetired() {
-    if (!engine.world().HasQueuedDestructions())
-        return;
+    if (!engine.world().HasQueuedDestructions()) return;
     for (size_t i = colliders.size(); i-- > 0;) {
         ColliderRecord& c = *colliders[i];
-        if (c.collider->IsAlive())
-            continue;
+        if (c.collider->IsAlive()) continue;
         contacts.Leave(*c.collider);
         DropCollider(c);
     }
     for (size_t i = bodies.size(); i-- > 0;)
-        if (!bodies[i]->rigidbody->IsAlive())
-            DropBody(*bodies[i]);
+        if (!bodies[i]->rigidbody->IsAlive()) DropBody(*bodies[i]);
     for (size_t i = joints.size(); i-- > 0;)
-        if (!joints[i]->joint->IsAlive())
-            DropJoint(*joints[i]);
+        if (!joints[i]->joint->IsAlive()) DropJoint(*joints[i]);
 }
 
 void PhysicsWorld::Impl::Refilter(btCollisionObject& o, int& cachedLayer, int layer) {
     cachedLayer = layer;
     btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-    if (!proxy)
-        return;
+    if (!proxy) return;
     proxy->m_collisionFilterGroup = GroupOf(layer);
     proxy->m_collisionFilterMask = MaskOf(layer);
     RefusedPairs refused(proxy, filter);
@@ -100,14 +91,11 @@ void PhysicsWorld::Impl::FollowTransforms() {
         BodyRecord& b = *record;
         const Transform& t = *b.transform;
         const Matrix4& m = t.localToWorldMatrix();
-        if (int layer = b.owner->layer(); layer != b.layer)
-            Refilter(*b.body, b.layer, layer);
-        if (SameMatrix(m, b.synced))
-            continue;
+        if (int layer = b.owner->layer(); layer != b.layer) Refilter(*b.body, b.layer, layer);
+        if (SameMatrix(m, b.synced)) continue;
         b.synced = m;
         if (!SameScale(ScaleOf(m), b.builtScale)) {
-            for (ColliderRecord* c : b.solids)
-                MarkDirty(*c);
+            for (ColliderRecord* c : b.solids) MarkDirty(*c);
             MarkDirty(b);
             continue;
         }
@@ -120,15 +108,13 @@ void PhysicsWorld::Impl::FollowTransforms() {
     }
     for (ColliderRecord* own : ownObjects) {
         ColliderRecord& c = *own;
-        if (int layer = c.owner->layer(); layer != c.layer)
-            Refilter(*c.object, c.layer, layer);
+        if (int layer = c.owner->layer(); layer != c.layer) Refilter(*c.object, c.layer, layer);
         if (c.body) {
             c.object->setWorldTransform(OwnObjectTransform(c));
             continue;
         }
         const Matrix4& m = c.transform->localToWorldMatrix();
-        if (SameMatrix(m, c.synced))
-            continue;
+        if (SameMatrix(m, c.synced)) continue;
         if (!SameScale(ScaleOf(m), ScaleOf(c.synced))) {
             MarkDirty(c);
             continue;
@@ -143,26 +129,22 @@ void PhysicsWorld::Impl::FollowTransforms() {
 
 void PhysicsWorld::Impl::RankWriteOrder() {
     std::vector<BodyRecord*> order;
-    for (auto& record : bodies)
-        order.push_back(record.get());
+    for (auto& record : bodies) order.push_back(record.get());
     std::stable_sort(order.begin(), order.end(), [](const BodyRecord* a, const BodyRecord* b) {
         return Depth(*a->transform) < Depth(*b->transform);
     });
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i]->writeRank = i;
+    for (size_t i = 0; i < order.size(); ++i) order[i]->writeRank = i;
     nestedBodies = !order.empty() && Depth(*order.back()->transform) > 0;
     writeOrderStale = false;
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    if (writeOrderStale)
-        RankWriteOrder();
+    if (writeOrderStale) RankWriteOrder();
     written.clear();
     for (btRigidBody* body : world.simulated()) {
         BodyRecord& b = *OwnBody(body);
         b.previous = b.current;
-        if (body->isActive())
-            written.push_back(&b);
+        if (body->isActive()) written.push_back(&b);
     }
     // A body below another is placed under its parent's new pose.
     if (nestedBodies)
@@ -175,8 +157,7 @@ void PhysicsWorld::Impl::WriteBack() {
     // Read back once every pose is written: a body below another moves with it.
     for (BodyRecord* b : written) {
         b->synced = b->transform->localToWorldMatrix();
-        for (ColliderRecord* c : b->triggers)
-            c->object->setWorldTransform(OwnObjectTransform(*c));
+        for (ColliderRecord* c : b->triggers) c->object->setWorldTransform(OwnObjectTransform(*c));
     }
 }
 
@@ -186,8 +167,7 @@ void PhysicsWorld::Impl::CollectContacts() {
     // Bullet leaves alone the pairs of two objects at rest, so they touch as they did.
     for (const btPersistentManifold* m : world.awakeManifolds()) {
         const btPersistentManifold& manifold = *m;
-        if (!manifold.getBody0()->isActive() && !manifold.getBody1()->isActive())
-            continue;
+        if (!manifold.getBody0()->isActive() && !manifold.getBody1()->isActive()) continue;
         // Plain shapes make one collider pair per manifold; compound bodies may make several.
         bool onePair = !IsCompound(manifold.getBody0()) && !IsCompound(manifold.getBody1());
         // Bullet keeps the points of a manifold while they are less than 2 cm apart, and its solver acts on
@@ -196,11 +176,9 @@ void PhysicsWorld::Impl::CollectContacts() {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             ColliderRecord* c0 = ColliderAt(manifold.getBody0(), point.m_index0);
             ColliderRecord* c1 = ColliderAt(manifold.getBody1(), point.m_index1);
-            if (!c0 || !c1 || c0 == c1)
-                continue;
+            if (!c0 || !c1 || c0 == c1) continue;
             Touch(*c0, *c1, manifold);
-            if (onePair)
-                break;
+            if (onePair) break;
         }
     }
     GatherInPlay();
@@ -214,15 +192,11 @@ void PhysicsWorld::Impl::GatherInPlay() {
     inPlay.clear();
     auto addBody = [&](const btRigidBody* body) {
         const BodyRecord& b = *OwnBody(body);
-        for (const ColliderRecord* c : b.solids)
-            inPlay.push_back(c->collider);
+        for (const ColliderRecord* c : b.solids) inPlay.push_back(c->collider);
     };
-    for (const btRigidBody* body : world.simulated())
-        addBody(body);
-    for (const btRigidBody* body : world.kinematic())
-        addBody(body);
-    for (const btCollisionObject* o : world.followers())
-        inPlay.push_back(OwnCollider(o)->collider);
+    for (const btRigidBody* body : world.simulated()) addBody(body);
+    for (const btRigidBody* body : world.kinematic()) addBody(body);
+    for (const btCollisionObject* o : world.followers()) inPlay.push_back(OwnCollider(o)->collider);
     std::sort(inPlay.begin(), inPlay.end());
     inPlayFilter.fill(0);
     for (const Collider* c : inPlay) {
@@ -233,8 +207,7 @@ void PhysicsWorld::Impl::GatherInPlay() {
 
 bool PhysicsWorld::Impl::InPlay(const Collider& c) const {
     size_t bit = FilterBit(&c);
-    if (!(inPlayFilter[bit / 64] >> (bit % 64) & 1))
-        return false;
+    if (!(inPlayFilter[bit / 64] >> (bit % 64) & 1)) return false;
     return std::binary_search(inPlay.begin(), inPlay.end(), &c);
 }
 
@@ -249,11 +222,9 @@ void PhysicsWorld::Impl::Touch(ColliderRecord& a, ColliderRecord& b, const btPer
         return;
     }
     // Solid contacts are events only where a dynamic body takes part.
-    if (!IsDynamic(a) && !IsDynamic(b))
-        return;
+    if (!IsDynamic(a) && !IsDynamic(b)) return;
     Collision* collision = contacts.TouchSolid(*a.collider, *b.collider);
-    if (!collision)
-        return;
+    if (!collision) return;
     collision->relativeVelocity = VelocityBeforeStep(a) - VelocityBeforeStep(b);
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
         const btManifoldPoint& point = manifold.getContactPoint(p);
@@ -266,4 +237,4 @@ void PhysicsWorld::Impl::Touch(ColliderRecord& a, ColliderRecord& b, const btPer
     }
 }
 
-} // namespace platform
+}  // namespace platform

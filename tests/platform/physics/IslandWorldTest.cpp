@@ -19,9 +19,7 @@ using platform::physics_internal::ObjectSets;
 
 constexpr btScalar Step = 0.02f;
 
-bool Asleep(const btCollisionObject& o) {
-    return o.getActivationState() == ISLAND_SLEEPING;
-}
+bool Asleep(const btCollisionObject& o) { return o.getActivationState() == ISLAND_SLEEPING; }
 
 // A world with gravity and a static ground with its top at y = 0: the island world, or Bullet's own for
 // comparison. Bodies are boxes of 1 m.
@@ -50,8 +48,7 @@ public:
         world_->addCollisionObject(&ground_);
     }
     ~Scene() {
-        for (auto& joint : joints_)
-            world_->removeConstraint(joint.get());
+        for (auto& joint : joints_) world_->removeConstraint(joint.get());
         world_.reset();
         gDeactivationTime = savedDeactivationTime_;
     }
@@ -59,8 +56,7 @@ public:
     // A dynamic box of `mass`, or a kinematic one for mass 0.
     btRigidBody& Box(const btVector3& at, btScalar mass = 1) {
         btVector3 inertia(0, 0, 0);
-        if (mass > 0)
-            box_.calculateLocalInertia(mass, inertia);
+        if (mass > 0) box_.calculateLocalInertia(mass, inertia);
         motions_.push_back(
             std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
         bodies_.push_back(std::make_unique<btRigidBody>(mass, motions_.back().get(), &box_, inertia));
@@ -164,12 +160,10 @@ TEST(IslandWorld, ABodyMovesAsInBulletsOwnWorldStepForStep) {
 TEST(IslandWorld, SleepingBodiesAreLeftOutOfTheStepUntilOneIsWoken) {
     Scene scene;
     std::vector<btRigidBody*> boxes;
-    for (float x : {-3.0f, 0.0f, 3.0f})
-        boxes.push_back(&scene.Box({x, 0.6f, 0}));
+    for (float x : {-3.0f, 0.0f, 3.0f}) boxes.push_back(&scene.Box({x, 0.6f, 0}));
     ASSERT_TRUE(scene.RunUntilAsleep());
     std::vector<btVector3> rest;
-    for (btRigidBody* box : boxes)
-        rest.push_back(box->getWorldTransform().getOrigin());
+    for (btRigidBody* box : boxes) rest.push_back(box->getWorldTransform().getOrigin());
 
     scene.Run(100);
     EXPECT_TRUE(scene.awakeBefore.empty());
@@ -190,8 +184,7 @@ TEST(IslandWorld, SleepingBodiesAreLeftOutOfTheStepUntilOneIsWoken) {
 TEST(IslandWorld, AStackWakesAsOneIslandAndFallsAsleepAsOne) {
     Scene scene;
     std::vector<btRigidBody*> stack;
-    for (float y : {0.5f, 1.5f, 2.5f})
-        stack.push_back(&scene.Box({0, y, 0}));
+    for (float y : {0.5f, 1.5f, 2.5f}) stack.push_back(&scene.Box({0, y, 0}));
     ASSERT_TRUE(scene.RunUntilAsleep());
 
     stack[2]->activate();
@@ -311,5 +304,5 @@ TEST(ObjectSets, JoinedPlacesShareOneSetUntilTheNextClear) {
     EXPECT_TRUE(sets.joined().empty());
 }
 
-} // namespace
-} // namespace physics_test
+}  // namespace
+}  // namespace physics_test
