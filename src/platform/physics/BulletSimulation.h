@@ -12,6 +12,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -115,7 +116,16 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void CollectContacts();
     void GatherInPlay();
-    bool InPlay(const Collider& c) const;
+    // Whether the collider is one GatherInPlay found, asked of every touching pair after each step.
+    bool InPlay(const Collider& c) const {
+        size_t bit = FilterBit(&c);
+        if (!(inPlayFilter[bit / 64] >> (bit % 64) & 1)) return false;
+        return std::binary_search(inPlay.begin(), inPlay.end(), &c);
+    }
+    // One of 256 bits for each collider address; most colliders not in play are told by the bits alone.
+    static size_t FilterBit(const Collider* c) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(c) * 0x9E3779B97F4A7C15ull) >> 56);
+    }
     Vector3 VelocityBeforeStep(const ColliderRecord& c) const;
     void Touch(ColliderRecord& a, ColliderRecord& b, const btPersistentManifold& manifold);
 

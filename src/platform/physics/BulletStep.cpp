@@ -34,11 +34,6 @@ bool AtRest(const ColliderRecord& c) {
 
 bool IsDynamic(const ColliderRecord& c) { return c.body && !c.body->kinematic(); }
 
-// One of 256 bits for each collider address; most colliders not in play are told by the bits alone.
-size_t FilterBit(const Collider* c) {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(c) * 0x9E3779B97F4A7C15ull) >> 56);
-}
-
 }  // namespace
 
 void PhysicsWorld::Impl::Step(float seconds) {
@@ -203,12 +198,6 @@ void PhysicsWorld::Impl::GatherInPlay() {
         size_t bit = FilterBit(c);
         inPlayFilter[bit / 64] |= uint64_t(1) << (bit % 64);
     }
-}
-
-bool PhysicsWorld::Impl::InPlay(const Collider& c) const {
-    size_t bit = FilterBit(&c);
-    if (!(inPlayFilter[bit / 64] >> (bit % 64) & 1)) return false;
-    return std::binary_search(inPlay.begin(), inPlay.end(), &c);
 }
 
 Vector3 PhysicsWorld::Impl::VelocityBeforeStep(const ColliderRecord& c) const {
