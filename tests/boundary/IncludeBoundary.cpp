@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string_view>
 
@@ -78,18 +77,32 @@ struct Include {
     bool quoted;
 };
 
+// The include a line holds: `#include`, spaces allowed around the `#`, then a name in quotes or brackets.
+std::optional<Include> IncludeOn(std::string_view text, int line) {
+    auto skipSpaces = [&] {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    };
+    skipSpaces();
+    if (!text.starts_with('#')) return std::nullopt;
+    text.remove_prefix(1);
+    skipSpaces();
+    if (!text.starts_with("include")) return std::nullopt;
+    text.remove_prefix(7);
+    skipSpaces();
+    if (text.empty() || (text.front() != '"' && text.front() != '<')) return std::nullopt;
+    bool quoted = text.front() == '"';
+    size_t close = text.find(quoted ? '"' : '>', 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string written(text.substr(0, close + 1));
+    return Include{line, written, written.substr(1, close - 1), quoted};
+}
+
 std::vector<Include> IncludesOf(const fs::path& file) {
-    static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> includes;
     std::ifstream in(file);
     std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
-        std::smatch match;
-        if (!std::regex_search(text, match, directive)) continue;
-        bool quoted = match[1] == "\"";
-        std::string name = match[2];
-        includes.push_back({line, quoted ? '"' + name + '"' : '<' + name + '>', name, quoted});
-    }
+    for (int line = 1; std::getline(in, text); ++line)
+        if (std::optional<Include> include = IncludeOn(text, line)) includes.push_back(*include);
     return includes;
 }
 

@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The game reaching past the engine to the libraries.
         IncludeCase{"GameAngleSdl", "core/Cfg.cpp", "#include <SDL.h>", "game code includes SDL"},
         IncludeCase{"GameQuotedSdl", "core/Cfg.cpp", "#include \"SDL.h\"", "game code includes SDL"},
+        IncludeCase{"GameTabbedSdl", "core/Cfg.cpp", "\t#\tinclude\t<SDL.h>", "game code includes SDL"},
         IncludeCase{"GameSdlFolder", "ui/MainUI.h", "#include <SDL2/SDL_events.h>", "game code includes SDL"},
         IncludeCase{"GameGl", "effects/Jelly.cpp", "#include <GL/gl.h>", "game code includes GL"},
         IncludeCase{"GameEpoxy", "effects/Jelly.cpp", "#include <epoxy/gl.h>", "game code includes epoxy"},
