@@ -108,20 +108,21 @@ void RagdollController::Bind() {
     std::vector<Row> rows;
     for (Transform* child : transform()->children()) {
         for (const RagdollBone* entry : child->gameObject()->GetComponents<RagdollBone>()) {
-            std::string where = Describe() + ": the bone row '" + child->name() + "'";
+            // Written out only for a warning: a level binds thousands of rows.
+            auto where = [&] { return Describe() + ": the bone row '" + child->name() + "'"; };
             Transform* bone = entry->bone.empty() ? nullptr : FindBone(entry->bone);
             if (!bone) {
-                Log::Warning(where + " names " +
+                Log::Warning(where() + " names " +
                              (entry->bone.empty() ? "no bone" : "the bone '" + entry->bone + "'") +
                              ", which is not below '" + top->name() + "'; it is left out");
                 continue;
             }
             if (std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return r.bone == bone; })) {
-                Log::Warning(where + " names '" + entry->bone + "' a second time; it is left out");
+                Log::Warning(where() + " names '" + entry->bone + "' a second time; it is left out");
                 continue;
             }
             if (!entry->carried && !(entry->mass > 0)) {
-                Log::Warning(where + " gives '" + entry->bone + "' no mass; it is left out");
+                Log::Warning(where() + " gives '" + entry->bone + "' no mass; it is left out");
                 continue;
             }
             rows.push_back({entry, bone});
@@ -137,19 +138,19 @@ void RagdollController::Bind() {
         for (Transform* up = row.bone->parent(); up && parent < 0 && up != top->parent(); up = up->parent())
             for (size_t i = 0; i < bones_.size(); ++i)
                 if (bones_[i].transform.get() == up && bones_[i].body) parent = static_cast<int>(i);
-        std::string where = Describe() + ": the bone '" + row.bone->name() + "'";
+        auto where = [&] { return Describe() + ": the bone '" + row.bone->name() + "'"; };
         Joint* joint = go.GetComponent<Joint>();
         if (row.entry->carried && parent < 0) {
-            Log::Warning(where + " is carried, but no bone above it has a body; it is left out");
+            Log::Warning(where() + " is carried, but no bone above it has a body; it is left out");
             continue;
         }
         if (!row.entry->carried && parent >= 0 && !joint && row.entry->joint == RagdollJoint::None) {
-            Log::Warning(where + " has no joint to '" + bones_[parent].transform->name() +
+            Log::Warning(where() + " has no joint to '" + bones_[parent].transform->name() +
                          "'; it is left out");
             continue;
         }
         if (!row.entry->carried && parent < 0 && row.entry->joint != RagdollJoint::None)
-            Log::Warning(where + " anchors the ragdoll and is held by no joint; its joint is ignored");
+            Log::Warning(where() + " anchors the ragdoll and is held by no joint; its joint is ignored");
 
         Bone bone;
         bone.transform = row.bone;

@@ -31,11 +31,15 @@ RagdollPoses* RagdollPoses::Find() {
     return engine ? engine->findService<RagdollPoses>() : nullptr;
 }
 
+// Handles are compared without looking their targets up: a level enters and leaves dozens of ragdolls.
 void RagdollPoses::Add(RagdollController& ragdoll) {
-    if (std::find(limp_.begin(), limp_.end(), &ragdoll) == limp_.end()) limp_.emplace_back(&ragdoll);
+    auto same = [&](const Ref<RagdollController>& r) { return r.handle() == ragdoll.handle(); };
+    if (std::none_of(limp_.begin(), limp_.end(), same)) limp_.emplace_back(&ragdoll);
 }
 
-void RagdollPoses::Remove(RagdollController& ragdoll) { std::erase(limp_, &ragdoll); }
+void RagdollPoses::Remove(RagdollController& ragdoll) {
+    std::erase_if(limp_, [&](const Ref<RagdollController>& r) { return r.handle() == ragdoll.handle(); });
+}
 
 template <class F> void RagdollPoses::ForEach(F&& visit) {
     // Ragdolls destroyed since they went limp drop out here.

@@ -21,22 +21,27 @@ std::map<std::string, AssetDatabase::KindLoader, std::less<>>& KindLoaders() {
     return loaders;
 }
 
-// Collects the targets of every reference field.
-class ReferenceCollector final : public ReferenceVisitor {
+// Marks the targets of every reference field, and the template each copy was made from.
+class ReferenceMarker final : public ReferenceVisitor {
 public:
-    std::set<Object*> targets;
+    ReferenceMarker() : walk_(Object::NewWalk()) {}
 
     // A copy of a template keeps its template loaded, so that a level built again copies it again unread.
     void VisitTree(GameObject& root) {
-        if (GameObject* source = root.instantiatedFrom()) targets.insert(source);
-        for (const auto& component : root.components()) component->VisitFields(*this);
+        if (GameObject* source = root.instantiatedFrom()) source->Mark(walk_);
+        for (const auto& component : root.components())
+            if (component.get() != root.transform()) component->VisitFields(*this);  // a transform refers to nothing
         for (Transform* child : root.transform()->children()) VisitTree(*child->gameObject());
     }
+    bool Marked(const Object& object) const { return object.MarkedBy(walk_); }
 
 protected:
     void Reference(Handle& handle) override {
-        if (Object* target = Object::Resolve(handle)) targets.insert(target);
+        if (Object* target = Object::Resolve(handle)) target->Mark(walk_);
     }
+
+private:
+    uint32_t walk_;
 };
 
 std::string LastStep(std::string_view path) {
@@ -156,22 +161,22 @@ std::vector<Object*> AssetDatabase::LoadAll(std::string_view path) {
 }
 
 void AssetDatabase::UnloadUnusedAssets() {
-    ReferenceCollector collector;
+    ReferenceMarker marker;
     for (Scene* scene : world_.liveScenes())
-        for (GameObject* root : scene->roots()) collector.VisitTree(*root);
+        for (GameObject* root : scene->roots()) marker.VisitTree(*root);
     // An asset flagged to stay, or referred to from a live component, keeps its whole file loaded.
     auto kept = [&](Object* object) {
-        return collector.targets.contains(object) || HasFlag(object->hideFlags(), HideFlags::DontUnloadUnusedAsset);
+        return marker.Marked(*object) || HasFlag(object->hideFlags(), HideFlags::DontUnloadUnusedAsset);
     };
-    // A template that stays keeps what its own fields refer to.
+    // A template that stays keeps what its own fields refer to; each is walked once.
+    std::set<GameObject*> walked;
     for (bool grew = true; grew;) {
         grew = false;
         for (auto& [path, loaded] : loaded_) {
             GameObject* root = loaded.templateRoot.get();
-            if (!root || !kept(root)) continue;
-            size_t before = collector.targets.size();
-            collector.VisitTree(*root);
-            grew = grew || collector.targets.size() != before;
+            if (!root || !kept(root) || !walked.insert(root).second) continue;
+            marker.VisitTree(*root);
+            grew = true;
         }
     }
     for (auto it = loaded_.begin(); it != loaded_.end();) {

@@ -173,8 +173,9 @@ void PhysicsWorld::Add(Rigidbody& body) {
     // Colliders below that were static, or parts of a body further up, become parts of this one.
     for (Collider* c : body.gameObject()->GetComponentsInChildren<Collider>())
         if (c->record_) impl_->MarkDirty(*c->record_);
+    // The connected body by handle: looking each one up made a level's ragdolls cost the square of their joints.
     for (auto& j : impl_->joints)
-        if (j->joint->connectedBody() == &body || j->joint->gameObject() == body.gameObject())
+        if (j->joint->connectedBody_.handle() == body.handle() || j->joint->gameObject() == body.gameObject())
             impl_->MarkDirty(*j);
 }
 

@@ -36,6 +36,8 @@ protected:
 private:
     friend class World;
 
+    Behaviour* AsBehaviour() final { return this; }
+
     bool started_ = false;
     uint32_t updateSlot_ = UINT32_MAX;  // index in the world's list of live behaviours
     uint32_t hostEpoch_ = 0;

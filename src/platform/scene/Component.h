@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -48,6 +49,10 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+
+    // The world's test for a behaviour, asked of every component it creates, enables and destroys: cheaper
+    // than a dynamic_cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

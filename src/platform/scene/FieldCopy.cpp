@@ -26,6 +26,12 @@ public:
     void Field(const char*, EnumSlot v) override { enums.push_back(v); }
     void Field(const char*, RefSlot v) override { addresses.push_back(v.handle); }
     void Field(const char*, RefListSlot v) override { lists.push_back(v); }
+
+    void Clear() {
+        addresses.clear();
+        enums.clear();
+        lists.clear();
+    }
 };
 
 // Visits the destination, a component of the same class, in the same order and assigns each field.
@@ -67,28 +73,29 @@ private:
 
 class ReferenceRemapper final : public ReferenceVisitor {
 public:
-    explicit ReferenceRemapper(const std::unordered_map<Object*, Object*>& copies) : copies_(copies) {}
+    explicit ReferenceRemapper(const CopyList& copies) : copies_(copies) {}
 
 protected:
     void Reference(Handle& handle) override {
-        auto copy = copies_.find(Object::Resolve(handle));
-        if (copy != copies_.end()) handle = copy->second->handle();
+        if (Object* copy = copies_.CopyOf(Object::Resolve(handle))) handle = copy->handle();
     }
 
 private:
-    const std::unordered_map<Object*, Object*>& copies_;
+    const CopyList& copies_;
 };
 
 }  // namespace
 
 void CopyFields(Component& source, Component& destination) {
-    FieldAddresses addresses;
+    // Kept between calls, so that copying a large tree does not allocate the lists for every component.
+    static FieldAddresses addresses;
+    addresses.Clear();
     source.VisitFields(addresses);
     FieldAssigner assigner(addresses);
     destination.VisitFields(assigner);
 }
 
-void RemapReferences(Component& component, const std::unordered_map<Object*, Object*>& copies) {
+void RemapReferences(Component& component, const CopyList& copies) {
     ReferenceRemapper remapper(copies);
     component.VisitFields(remapper);
 }

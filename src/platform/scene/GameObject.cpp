@@ -18,7 +18,8 @@ GameObject* GameObject::Create(std::string name) { return World::Current().Creat
 
 GameObject* GameObject::Find(std::string_view name) { return World::Current().Find(name); }
 
-GameObject* GameObject::instantiatedFrom() const { return dynamic_cast<GameObject*>(Object::Resolve(instantiatedFrom_)); }
+// The handle is only ever taken from a GameObject, and reads as null once that object is gone.
+GameObject* GameObject::instantiatedFrom() const { return static_cast<GameObject*>(Object::Resolve(instantiatedFrom_)); }
 
 void GameObject::SetActive(bool active) {
     if (!IsAlive()) {

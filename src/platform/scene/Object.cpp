@@ -57,6 +57,11 @@ void Object::Retire() {
     Table().Release(handle_);
 }
 
+uint32_t Object::NewWalk() {
+    static uint32_t last = 0;
+    return ++last;  // 0 is no walk: fresh objects are marked by none
+}
+
 Object* Object::Resolve(Handle handle) {
     const SlotTable& table = Table();
     if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;

@@ -52,6 +52,17 @@ public:
     // Looks up a live object by handle; null when it was destroyed or never existed.
     static Object* Resolve(Handle handle);
 
+    // Marks left by walks over many objects (a copy, the unused-asset sweep), so that a walk asks "seen in
+    // this walk?" with one compare instead of a lookup. A walk takes a fresh number, so no mark is ever
+    // cleared; a mark may carry a number of the walk's own (where the object's copy sits, say).
+    static uint32_t NewWalk();
+    void Mark(uint32_t walk, uint32_t note = 0) const {
+        markedBy_ = walk;
+        markNote_ = note;
+    }
+    bool MarkedBy(uint32_t walk) const { return markedBy_ == walk; }
+    uint32_t markNote() const { return markNote_; }
+
 protected:
     Object();
     // Marks the object dead: handles to it read as null from now on.
@@ -64,6 +75,9 @@ private:
     bool alive_ = true;
     bool queued_ = false;  // waiting in the world's destroy queue
     HideFlags hideFlags_ = HideFlags::None;
+    // Bookkeeping of walks, not state of the object: marked on const objects too.
+    mutable uint32_t markedBy_ = 0;
+    mutable uint32_t markNote_ = 0;
 };
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include "platform/scene/FieldCopy.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace platform {
 
@@ -105,7 +104,7 @@ void World::Refresh(Component& c, bool allowCreate, bool allowEnableChange) {
 
 void World::GoLive(Component& c) {
     c.live_ = true;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&c)) {
+    if (Behaviour* behaviour = c.AsBehaviour()) {
         behaviour->updateSlot_ = static_cast<uint32_t>(live_.size());
         live_.push_back(behaviour);
     }
@@ -114,7 +113,7 @@ void World::GoLive(Component& c) {
 
 void World::StopLive(Component& c) {
     c.live_ = false;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&c); behaviour && behaviour->updateSlot_ != NotListed) {
+    if (Behaviour* behaviour = c.AsBehaviour(); behaviour && behaviour->updateSlot_ != NotListed) {
         live_[behaviour->updateSlot_] = nullptr;
         behaviour->updateSlot_ = NotListed;
         ++holes_;
@@ -122,11 +121,13 @@ void World::StopLive(Component& c) {
     Call(c, "OnDisable", [](Component& self) { self.OnDisable(); });
 }
 
-void World::RefreshSubtree(GameObject& root) { RefreshTrees({&root}); }
-
-void World::RefreshTrees(const std::vector<GameObject*>& roots) {
+void World::RefreshSubtree(GameObject& root) {
     std::vector<Handle> handles;
-    for (GameObject* root : roots) CollectComponents(*root, handles);
+    CollectComponents(root, handles);
+    RefreshComponents(handles);
+}
+
+void World::RefreshComponents(const std::vector<Handle>& handles) {
     for (Handle h : handles)
         if (auto* c = static_cast<Component*>(Object::Resolve(h))) Refresh(*c, true, false);
     for (Handle h : handles)
@@ -139,7 +140,7 @@ void World::RecomputeActive(GameObject& root) {
     bool active = parentActive && root.activeSelf_;
     if (root.activeInHierarchy_ && !active) {
         for (const auto& c : root.components_)
-            if (auto* behaviour = dynamic_cast<Behaviour*>(c.get())) ++behaviour->hostEpoch_;
+            if (Behaviour* behaviour = c->AsBehaviour()) ++behaviour->hostEpoch_;
     }
     root.activeInHierarchy_ = active;
     for (Transform* child : root.transform_->children()) RecomputeActive(*child->gameObject());
@@ -173,7 +174,7 @@ void World::OnHierarchyChanged(GameObject& moved) {
 // ---- destruction ----
 
 void World::RetireComponent(Component& c) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&c); behaviour && behaviour->updateSlot_ != NotListed) {
+    if (Behaviour* behaviour = c.AsBehaviour(); behaviour && behaviour->updateSlot_ != NotListed) {
         live_[behaviour->updateSlot_] = nullptr;
         behaviour->updateSlot_ = NotListed;
         ++holes_;
@@ -181,10 +182,11 @@ void World::RetireComponent(Component& c) {
     c.Retire();
 }
 
-void World::RetireSubtree(GameObject& root) {
+void World::RetireSubtree(GameObject& root, std::vector<GameObject*>* retired) {
     root.Retire();
+    if (retired) retired->push_back(&root);
     for (const auto& c : root.components_) RetireComponent(*c);
-    for (Transform* child : root.transform_->children()) RetireSubtree(*child->gameObject());
+    for (Transform* child : root.transform_->children()) RetireSubtree(*child->gameObject(), retired);
 }
 
 void World::Queue(Object& target) {
@@ -239,14 +241,15 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyObjectNow(GameObject& target) {
-    RetireSubtree(target);
+    std::vector<GameObject*> subtree;
+    RetireSubtree(target, &subtree);
     // Cut the tree loose first, so that nothing a callback destroys above it can take it down mid-walk.
     target.transform_->Detach();
-    std::vector<GameObject*> subtree;
-    CollectSubtree(target, subtree);
-    for (GameObject* object : subtree) {
-        Unqueue(*object);
-        for (const auto& c : object->components_) Unqueue(*c);
+    if (!destroyQueue_.empty()) {
+        for (GameObject* object : subtree) {
+            Unqueue(*object);
+            for (const auto& c : object->components_) Unqueue(*c);
+        }
     }
     for (GameObject* object : subtree)
         for (const auto& c : object->components_)
@@ -264,8 +267,8 @@ void World::DestroyObjectNow(GameObject& target) {
 }
 
 void World::Release(GameObject& target) {
-    auto children = target.transform_->children();
-    for (Transform* child : children) Release(*child->gameObject());
+    // Releasing a child leaves this object's list of children as it is.
+    for (Transform* child : target.transform_->children()) Release(*child->gameObject());
     size_t index = target.worldIndex_;
     std::swap(objects_[index], objects_.back());
     objects_[index]->worldIndex_ = index;
@@ -330,38 +333,47 @@ bool World::LoadScene(const std::string& name) {
 
 // ---- copies ----
 
-GameObject* World::CopyTree(const GameObject& original, Scene& scene,
-                            std::vector<std::pair<Object*, Object*>>& copies) {
+struct World::Copied {
+    CopyList copies;
+    std::vector<Component*> remapped;  // every copied component but the transforms, which refer to nothing
+    std::vector<Handle> created;       // every component of the copy, top-down, for its creation steps
+};
+
+GameObject* World::CopyTree(const GameObject& original, Scene& scene, bool parentActive, Copied& copied) {
     GameObject* copy = NewObject(original.name_, scene);
     copy->tag_ = original.tag_;
     copy->layer_ = original.layer_;
     copy->activeSelf_ = original.activeSelf_;
+    copy->activeInHierarchy_ = parentActive && original.activeSelf_;
     copy->SetHideFlags(original.hideFlags());
-    copies.emplace_back(const_cast<GameObject*>(&original), copy);
-    copies.emplace_back(original.transform_, copy->transform_);
+    copied.copies.Add(original, *copy);
+    copied.copies.Add(*original.transform_, *copy->transform_);
+    copied.created.push_back(copy->transform_->handle());
     copy->transform_->localPosition_ = original.transform_->localPosition_;
     copy->transform_->localRotation_ = original.transform_->localRotation_;
     copy->transform_->localScale_ = original.transform_->localScale_;
+    copy->components_.reserve(original.components_.size());
+    copy->transform_->children_.reserve(original.transform_->children_.size());
     for (const auto& component : original.components_) {
         if (component.get() == original.transform_ || !component->IsAlive()) continue;
         std::unique_ptr<Component> duplicate = component->NewOfSameType();
         CopyFields(*component, *duplicate);
         duplicate->gameObject_ = copy;
-        copies.emplace_back(component.get(), duplicate.get());
+        copied.copies.Add(*component, *duplicate);
+        copied.remapped.push_back(duplicate.get());
+        copied.created.push_back(duplicate->handle());
         copy->components_.push_back(std::move(duplicate));
     }
     for (Transform* child : original.transform_->children()) {
         if (!child->gameObject()->IsAlive()) continue;
-        GameObject* childCopy = CopyTree(*child->gameObject(), scene, copies);
+        GameObject* childCopy = CopyTree(*child->gameObject(), scene, copy->activeInHierarchy_, copied);
         childCopy->transform_->AttachTo(copy->transform_, SIZE_MAX);
     }
     return copy;
 }
 
-void World::RemapInto(const std::vector<std::pair<Object*, Object*>>& pairs) {
-    std::unordered_map<Object*, Object*> copies(pairs.begin(), pairs.end());
-    for (auto& [source, duplicate] : pairs)
-        if (auto* component = dynamic_cast<Component*>(duplicate)) RemapReferences(*component, copies);
+void World::RemapInto(const Copied& copied) {
+    for (Component* component : copied.remapped) RemapReferences(*component, copied.copies);
 }
 
 GameObject* World::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
@@ -374,11 +386,11 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
         return nullptr;
     }
     Scene& scene = parent ? *parent->gameObject()->scene_ : activeScene();
-    std::vector<std::pair<Object*, Object*>> pairs;
-    GameObject* copy = CopyTree(*original, scene, pairs);
+    Copied copied;
+    GameObject* copy = CopyTree(*original, scene, parent ? parent->gameObject()->activeInHierarchy_ : true, copied);
     copy->name_ += "(Clone)";
     copy->instantiatedFrom_ = original->handle();
-    RemapInto(pairs);
+    RemapInto(copied);
 
     // Under a parent the copy keeps its local placement unless asked otherwise; at the root it takes the
     // original's place in the world.
@@ -388,22 +400,21 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
         const Transform& from = *original->transform_;
         t.SetWorldPlacement(from.position(), from.rotation(), from.lossyScale());
     }
-    OnHierarchyChanged(*copy);
+    RefreshComponents(copied.created);
     return copy;
 }
 
 std::vector<GameObject*> World::InstantiateScene(const std::vector<GameObject*>& roots, Scene& scene) {
-    std::vector<std::pair<Object*, Object*>> pairs;
+    Copied copied;
     std::vector<GameObject*> copies;
     for (GameObject* root : roots) {
         if (!root || !root->IsAlive()) continue;
-        GameObject* copy = CopyTree(*root, scene, pairs);
+        GameObject* copy = CopyTree(*root, scene, true, copied);
         copy->transform_->AttachTo(nullptr, SIZE_MAX);
         copies.push_back(copy);
     }
-    RemapInto(pairs);
-    for (GameObject* copy : copies) RecomputeActive(*copy);
-    RefreshTrees(copies);
+    RemapInto(copied);
+    RefreshComponents(copied.created);
     return copies;
 }
 

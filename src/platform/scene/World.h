@@ -124,14 +124,16 @@ private:
     // Brings the lifecycle of the components under `root` up to date: creation steps first, then enables
     // and disables, top-down.
     void RefreshSubtree(GameObject& root);
-    void RefreshTrees(const std::vector<GameObject*>& roots);
+    // The same for components listed top-down.
+    void RefreshComponents(const std::vector<Handle>& handles);
     void Refresh(Component& component, bool allowCreate, bool allowEnableChange);
     void GoLive(Component& component);
     void StopLive(Component& component);
     void RecomputeActive(GameObject& root);
 
     void RetireComponent(Component& component);
-    void RetireSubtree(GameObject& root);
+    // Retires `root` and everything below it, listing the objects top-down in `retired` when given.
+    void RetireSubtree(GameObject& root, std::vector<GameObject*>* retired = nullptr);
     void Queue(Object& target);
     void Unqueue(Object& target);
     void DestroyComponentNow(Component& component);
@@ -143,8 +145,11 @@ private:
     void CompactIfIdle();
 
     GameObject* NewObject(std::string name, Scene& scene);
-    void RemapInto(const std::vector<std::pair<Object*, Object*>>& pairs);
-    GameObject* CopyTree(const GameObject& original, Scene& scene, std::vector<std::pair<Object*, Object*>>& copies);
+    struct Copied;
+    // Copies `original` and everything below it into `copied`, each object active in the hierarchy as it
+    // will be under a parent that is `parentActive`.
+    GameObject* CopyTree(const GameObject& original, Scene& scene, bool parentActive, Copied& copied);
+    void RemapInto(const Copied& copied);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<GameObject>> objects_;

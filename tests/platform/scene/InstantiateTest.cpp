@@ -148,6 +148,38 @@ TEST_F(Instantiating, ReferencesIntoTheTreePointIntoTheCopyAndOthersKeepTheirTar
     EXPECT_EQ(ramp->gameObject(), hold->crew[0].get());
 }
 
+TEST_F(Instantiating, EachOfSeveralCopiesPointsIntoItselfAndACopyOfACopyIntoItsOwnTree) {
+    GameObject* first = Instantiate(ambulance);
+    GameObject* second = Instantiate(ambulance);
+    GameObject* third = Instantiate(first);
+    for (GameObject* copy : {first, second, third}) {
+        Transform* cabinCopy = copy->transform()->Find("Cabin");
+        Cargohold* holdCopy = cabinCopy->GetComponent<Cargohold>();
+        EXPECT_EQ(cabinCopy->GetComponent<Probe>(), holdCopy->sibling.get()) << copy->name();
+        EXPECT_EQ(copy->transform(), holdCopy->anchor.get()) << copy->name();
+        EXPECT_EQ(cabinCopy->Find("Ramp")->gameObject(), holdCopy->crew[0].get()) << copy->name();
+        EXPECT_EQ(depot, holdCopy->crew[1].get()) << copy->name();
+    }
+    EXPECT_EQ(cabin, hold->sibling.get());
+    EXPECT_EQ(first->transform(), first->transform()->Find("Cabin")->GetComponent<Cargohold>()->anchor.get());
+}
+
+TEST_F(Instantiating, UnderAnInactiveParentTheCopyIsCreatedOnlyOnceThatParentIsActivated) {
+    GameObject* rack = GameObject::Create("Rack");
+    rack->SetActive(false);
+    GameObject* copy = Instantiate(ambulance, rack->transform());
+    EXPECT_FALSE(copy->activeInHierarchy());
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_TRUE(events->empty()) << (*events)[0];
+
+    rack->SetActive(true);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_FALSE(copy->transform()->Find("Cabin/Ramp")->gameObject()->activeInHierarchy());
+    EXPECT_EQ(
+        (std::vector<std::string>{"Cabin.OnCreate", "Wheel.OnCreate", "Cabin.OnEnable", "Wheel.OnEnable"}),
+        *events);
+}
+
 TEST_F(Instantiating, AReferenceToADestroyedObjectStaysNull) {
     GameObject* gone = GameObject::Create("Gone");
     cabin->target = gone;
