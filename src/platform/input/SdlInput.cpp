@@ -165,13 +165,16 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlInput::HandleEventWhilePaused(const SDL_Event& event, const MenuPointer& menu) {
-    // The mouse is the menu's pointer -1, touches count down from -2.
+    // The mouse is the menu's pointer -1, touches count down from -2 (by their finger number's low bits, so
+    // that the count cannot overflow).
     constexpr int64_t MousePointer = -1;
+    constexpr int64_t FingerBits = (int64_t{1} << 62) - 1;
     switch (event.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        menu(-2 - event.tfinger.fingerId, devices_->TouchPosition(event.tfinger), event.type == SDL_FINGERDOWN);
+        menu(-2 - (event.tfinger.fingerId & FingerBits), devices_->TouchPosition(event.tfinger),
+             event.type == SDL_FINGERDOWN);
         if (event.type == SDL_FINGERUP) devices_->Touch(event.tfinger);
         break;
     case SDL_MOUSEBUTTONDOWN:
