@@ -4,7 +4,6 @@
 #include "core/Game.h"
 #include "core/TransformExtensions.h"
 #include "hazards/CoursePieces.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/OverlayPieces.h"
 
@@ -17,19 +16,27 @@ namespace game {
 
 namespace {
 
+// The finish line and the turn markers below `piece`, by their tags: a level holds thousands of objects,
+// and a tag is cheaper to read than a search of every object's components.
+void CollectCourse(const platform::Transform& piece, const platform::Transform*& finish,
+                   std::vector<CourseLine::Turn>& turns) {
+    const platform::GameObject& object = *piece.gameObject();
+    if (object.CompareTag("finish")) finish = &piece;
+    if (object.CompareTag("turnoff"))
+        if (const TurnOff* turn = object.GetComponent<TurnOff>(); turn && turn->dir)
+            turns.push_back({piece.position(), turn->dir->forward()});
+    for (const platform::Transform* child : piece.children()) CollectCourse(*child, finish, turns);
+}
+
 // The way through the level that the game has built: from its "BornPos" through its turn markers to its
 // finish line; none when the level lacks a start or a finish line.
 std::optional<CourseLine> CourseOf(const platform::GameObject& level) {
     platform::Transform* start = TransformExtensions::GetChildByName(level.transform(), "BornPos");
-    const platform::Collider* finish = nullptr;
-    for (const platform::Collider* collider : level.GetComponentsInChildren<platform::Collider>(true))
-        if (collider->gameObject()->CompareTag("finish")) finish = collider;
-    if (!start || !finish) return std::nullopt;
+    const platform::Transform* finish = nullptr;
     std::vector<CourseLine::Turn> turns;
-    for (const TurnOff* turn : level.GetComponentsInChildren<TurnOff>(true))
-        if (turn->dir) turns.push_back({turn->transform()->position(), turn->dir->forward()});
-    return CourseLine::Through(start->position(), start->forward(), std::move(turns),
-                               finish->transform()->position());
+    CollectCourse(*level.transform(), finish, turns);
+    if (!start || !finish) return std::nullopt;
+    return CourseLine::Through(start->position(), start->forward(), std::move(turns), finish->position());
 }
 
 bool RaceRuns(GameStatus status) { return status == GameStatus::GAMING || status == GameStatus::READY_SETTLE; }
