@@ -1,11 +1,13 @@
 #include "launch/FrameLoops.h"
 
+#include "platform/app/Pause.h"
 #include "platform/app/Screen.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/TouchInput.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderService.h"
 #include "platform/scene/SceneDump.h"
+#include "platform/ui/CanvasService.h"
 
 #include <SDL.h>
 
@@ -118,27 +120,40 @@ int RunWindowed(platform::Engine& engine, const platform::LaunchOptions& options
         input.SetWindowPoints({static_cast<float>(window.width()), static_cast<float>(window.height())});
     };
     tellSize();
-    window.SetEventListener([&](const SDL_Event& event) { input.HandleEvent(event); });
+    // A paused game hears no new touch: the pointer works the pause panel instead.
+    platform::Pause& pause = engine.service<platform::Pause>();
+    platform::CanvasService& canvases = engine.service<platform::CanvasService>();
+    auto menu = [&](int64_t pointer, platform::Vector2 at, bool down) {
+        if (down)
+            canvases.PointerDown(pointer, at);
+        else
+            canvases.PointerUp(pointer, at);
+    };
+    window.SetEventListener([&](const SDL_Event& event) {
+        if (pause.paused())
+            input.HandleEventWhilePaused(event, menu);
+        else
+            input.HandleEvent(event);
+    });
 
     using Clock = std::chrono::steady_clock;
-    bool pausedByPlayer = false, pausedByFocus = false;
     Clock::time_point last = Clock::now();
     for (frames = 0; FramesLeft(engine, options, frames);) {
         if (interrupted) engine.RequestQuit();
         platform::WindowEvents events = window.PollEvents();
         if (events.quit) engine.RequestQuit();
         if (events.resized) tellSize();
-        if (events.togglePause) pausedByPlayer = !pausedByPlayer;
-        if (events.focusLost) pausedByFocus = true;
-        if (events.focusGained) pausedByFocus = false;
-        if ((pausedByPlayer || pausedByFocus) && !engine.quitRequested()) {
+        if (events.togglePause) pause.Toggle();
+        if (events.focusLost) pause.Enter(platform::PauseReason::Focus);
+        if (pause.paused() && !engine.quitRequested()) {
             display->Redraw();
             window.WaitForEvent(100);
             last = Clock::now();
             continue;
         }
         Clock::time_point start = Clock::now();
-        engine.RunFrame(std::chrono::duration<float>(start - last).count());
+        float frameSeconds = std::chrono::duration<float>(start - last).count();
+        engine.RunFrame(options.fixedFrameTime ? options.frameTime : frameSeconds);
         last = start;
         ++frames;
         if (engine.quitRequested()) break;

@@ -22,9 +22,10 @@ int RunHeadless(platform::Engine& engine, const platform::LaunchOptions& options
 int RunScreenshot(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
                   uint64_t& frames);
 
-// In a window, at the real frame time, capped at the target frame rate (vsync paces the frames where the
-// driver gives it). Escape or the back key pauses and resumes; losing focus pauses until it comes back.
-// Returns the exit status.
+// In a window, at the real frame time (or at --frame-time when it is given), capped at the target frame rate
+// (vsync paces the frames where the driver gives it). Escape or the back key pauses and resumes; losing focus
+// or going to the background pauses; a paused game waits for the player, its pause panel drawn and working,
+// and --frames counts only the frames that ran. Returns the exit status.
 int RunWindowed(platform::Engine& engine, const platform::LaunchOptions& options, const std::atomic<bool>& interrupted,
                 uint64_t& frames);
 

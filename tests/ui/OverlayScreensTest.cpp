@@ -1,11 +1,14 @@
 // The overlay drawn offscreen over the real game at two phone sizes: the guide while waiting, the won
-// screen complete, the reward's coins in flight and the lost screen, each read back where its pieces lie.
+// screen complete, the reward's coins in flight and the lost screen, each read back where its pieces lie;
+// the race's progress bar on a phone with a notch, and the pause panel over the race.
 // The pictures go to a temporary folder, or to the folder that MEDEVAC_UI_SHOTS names, to be looked at.
 
 #include "OverlayFixture.h"
 
+#include "platform/app/Pause.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderService.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TempFolder.h"
 
 #include <cstdlib>
@@ -43,6 +46,16 @@ protected:
         render().SetDrawing(true);
         RunFrames(1);
         render().SetDrawing(false);
+        Save(name);
+    }
+    // Draws the scene as it stands, with no frame run, as a paused window does, and writes it.
+    void ShootAsItStands(const std::string& name) {
+        render().SetDrawing(true);
+        render().Draw();
+        render().SetDrawing(false);
+        Save(name);
+    }
+    void Save(const std::string& name) {
         std::string error;
         auto file = shots_ / (name + "-" + std::to_string(GetParam().width) + "x" +
                               std::to_string(GetParam().height) + ".png");
@@ -135,6 +148,62 @@ TEST_P(OverlayScreens, TheSettingsPanelShowsItsSwitchesOverTheWaitingRun) {
         EXPECT_LE(corner.x, static_cast<float>(GetParam().width));
         EXPECT_LE(corner.y, static_cast<float>(GetParam().height));
     }
+}
+
+// The middle of a piece of the pause panel, in the canvas world (screen pixels, y up).
+platform::Vector2 PausePiece(const std::string& name) {
+    platform::GameObject& canvas = Required(platform::GameObject::Find("PauseCanvas"));
+    platform::Vector3 middle = Required(TransformExtensions::GetChildByName(canvas.transform(), name)).position();
+    return {middle.x, middle.y};
+}
+
+bool Greenish(platform::Color c) { return c.g > c.r + 0.25f && c.g > c.b + 0.15f; }
+
+TEST_P(OverlayScreens, TheProgressBarKeepsToTheSafeAreaAndThePausePanelCoversTheRace) {
+    // A phone with a notch at the top and a bar at the bottom.
+    const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
+    const platform::PixelRect safe{{0, height * 0.05f}, {width, height * 0.97f}};
+    engine.service<platform::Screen>().SetSafeArea(safe);
+    ShowFirstLevel();
+    StartRace();
+    RunSeconds(3);  // running straight, before the first barricade
+    Shoot("race");
+
+    ASSERT_TRUE(Shown("Bar"));
+    for (platform::Vector3 corner : Required(platform::RectTransformOf(*Piece("ProgressBar").gameObject())).GetWorldCorners()) {
+        platform::Vector2 pixel{corner.x, height - corner.y};
+        EXPECT_GE(pixel.x, safe.min.x);
+        EXPECT_LE(pixel.x, safe.max.x);
+        EXPECT_GE(pixel.y, safe.min.y) << "the bar reaches into the notch";
+        EXPECT_LE(pixel.y, safe.max.y);
+    }
+    // The fill covers the track from its left end as far as the runner has come, and no further.
+    platform::Transform& fill = Piece("Fill");
+    const auto& fillRect = Required(platform::RectTransformOf(*fill.gameObject())).laidOutRect();
+    const auto& trackRect = Required(platform::RectTransformOf(*Required(fill.parent()).gameObject())).laidOutRect();
+    float covered = fillRect.size.x / trackRect.size.x;
+    EXPECT_GT(covered, 0.05f);
+    EXPECT_LT(covered, 0.5f);
+    platform::Vector3 trackMiddle = Required(fill.parent()).position();
+    float trackPixels = trackRect.size.x * width / 1080;
+    float trackLeft = trackMiddle.x - trackPixels / 2;
+    EXPECT_TRUE(Greenish(At({trackLeft + trackPixels * covered * 0.5f, trackMiddle.y})));
+    EXPECT_FALSE(Greenish(At({trackLeft + trackPixels * (covered + 1) * 0.5f, trackMiddle.y})));
+
+    engine.service<platform::Pause>().Enter(platform::PauseReason::Focus);
+    ShootAsItStands("paused");
+    EXPECT_TRUE(Greenish(At(PausePiece("ResumeButton") + platform::Vector2{0, height / 60})));
+    platform::Color dimmed = At(PausePiece("Title") + platform::Vector2{width / 3, 0});
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 1.2f) << "the panel dims the race behind it";
+    int lettering = 0;  // white pixels of "PAUSED" along the title's middle
+    for (float x = 0; x < width; ++x) {
+        platform::Color c = At({x, PausePiece("Title").y});
+        lettering += c.r + c.g + c.b > 2.7f;
+    }
+    EXPECT_GT(lettering, static_cast<int>(width / 30));
+    platform::Color notch = At({width / 2, height - 2});
+    EXPECT_LT(notch.r + notch.g + notch.b, 1.2f) << "the panel dims the notch too";
+    engine.service<platform::Pause>().Resume();
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, OverlayScreens, ::testing::Values(Phone{540, 960}, Phone{1080, 1920}),

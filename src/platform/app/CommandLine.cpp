@@ -80,11 +80,13 @@ const std::vector<OptionSpec>& Options() {
              o.seed = *n;
              return std::nullopt;
          }},
-        {"--frame-time", "SECONDS", "frame time of a headless run (default: 1/60)",
+        {"--frame-time", "SECONDS",
+         "frame time of a headless run (default: 1/60); a windowed run given it steps by it, not by the clock",
          [](std::string_view v, LaunchOptions& o) -> std::optional<std::string> {
              auto seconds = ParseNumber(v);
              if (!seconds || *seconds <= 0 || *seconds > 1) return "expects a number of seconds above 0 and at most 1";
              o.frameTime = static_cast<float>(*seconds);
+             o.fixedFrameTime = true;
              return std::nullopt;
          }},
         {"--trace", "FILE", "write one JSON line per log line and per call that leaves the process",

@@ -13,6 +13,7 @@ struct LaunchOptions {
     std::optional<uint64_t> frames;  // none: run until the game quits
     std::optional<uint64_t> seed;    // none: seeded from the clock
     float frameTime = 1.0f / 60.0f;  // headless frame time in seconds
+    bool fixedFrameTime = false;     // --frame-time given: a windowed run steps by it too, not by the clock
     std::string tracePath;
     std::string inputScript;  // fingers from a script of timed events (see docs/input-script.md)
     std::string recordPath;   // the run's fingers written as such a script

@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include "platform/app/Log.h"
+#include "platform/app/Pause.h"
 #include "platform/app/Trace.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/tween/TweenManager.h"
@@ -89,6 +90,8 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunFrame(float frameSeconds) {
     if (shutDown_) return;
+    // A paused game's time stands still: not even the frame count moves.
+    if (const Pause* pause = findService<Pause>(); pause && pause->paused()) return;
     float clamped = std::clamp(frameSeconds, 0.0f, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = clamped;
     time_.deltaTime = clamped * time_.timeScale;

@@ -88,7 +88,7 @@ public:
     int AddStageHook(FrameStage stage, StageHook hook);
     void RemoveStageHook(int id);
 
-    // Runs one frame that lasted `frameSeconds` of real time.
+    // Runs one frame that lasted `frameSeconds` of real time; nothing while paused (Pause).
     void RunFrame(float frameSeconds);
 
     // The game keeps running until the end of the frame in which quit was asked for.

@@ -61,7 +61,7 @@ struct SdlInput::Devices {
     void Touch(const SDL_TouchFingerEvent& event) {
         if (event.touchId == SDL_MOUSE_TOUCHID) return;
         ContactId contact{event.touchId, event.fingerId};
-        Vector2 position = Vector2(event.x, event.y) * screen.size();
+        Vector2 position = TouchPosition(event);
         if (event.type == SDL_FINGERDOWN)
             touches.Press(contact, position);
         else if (event.type == SDL_FINGERMOTION)
@@ -69,6 +69,8 @@ struct SdlInput::Devices {
         else
             touches.Release(contact);
     }
+
+    Vector2 TouchPosition(const SDL_TouchFingerEvent& event) const { return Vector2(event.x, event.y) * screen.size(); }
 
     Vector2 MousePosition(Sint32 x, Sint32 y) const {
         return Vector2(static_cast<float>(x), static_cast<float>(y)) * pixelsPerPoint;
@@ -158,6 +160,35 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         devices_->ControllerRemoved(event.cdevice.which);
         break;
     default:
+        break;
+    }
+}
+
+void SdlInput::HandleEventWhilePaused(const SDL_Event& event, const MenuPointer& menu) {
+    // The mouse is the menu's pointer -1, touches count down from -2 (by their finger number's low bits, so
+    // that the count cannot overflow).
+    constexpr int64_t MousePointer = -1;
+    constexpr int64_t FingerBits = (int64_t{1} << 62) - 1;
+    switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        menu(-2 - (event.tfinger.fingerId & FingerBits), devices_->TouchPosition(event.tfinger),
+             event.type == SDL_FINGERDOWN);
+        if (event.type == SDL_FINGERUP) devices_->Touch(event.tfinger);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        menu(MousePointer, devices_->MousePosition(event.button.x, event.button.y),
+             event.type == SDL_MOUSEBUTTONDOWN);
+        if (event.type == SDL_MOUSEBUTTONUP) devices_->MouseButton(event.button);
+        break;
+    case SDL_FINGERMOTION:
+    case SDL_MOUSEMOTION:
+        break;
+    default:
+        HandleEvent(event);
         break;
     }
 }

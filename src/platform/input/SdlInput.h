@@ -10,6 +10,8 @@
 #include "platform/input/VirtualFinger.h"
 #include "platform/math/Math.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 union SDL_Event;
@@ -30,6 +32,14 @@ public:
     // pixels; at start and after every size change.
     void SetWindowPoints(Vector2 points);
     void HandleEvent(const SDL_Event& event);
+
+    // While the game is paused: presses and releases of the mouse and of touches go to `menu` (the pointer
+    // numbered below 0, the position in screen pixels), for the panel a paused game shows; the touch input,
+    // which the game reads when it resumes, hears only the releases of contacts it still holds, so that a
+    // finger lifted during the pause is lifted for the game too. Moves are dropped; keys and sticks go on as
+    // usual.
+    using MenuPointer = std::function<void(int64_t pointer, Vector2 screenPosition, bool down)>;
+    void HandleEventWhilePaused(const SDL_Event& event, const MenuPointer& menu);
 
     VirtualFinger& virtualFinger();
 

@@ -106,7 +106,6 @@ WindowEvents Window::PollEvents() {
         switch (event.type) {
         case SDL_QUIT: events.quit = true; break;
         case SDL_APP_WILLENTERBACKGROUND: events.focusLost = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: events.focusGained = true; break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) events.togglePause = true;
@@ -116,8 +115,6 @@ WindowEvents Window::PollEvents() {
             switch (event.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED: events.focusLost = true; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: events.focusGained = true; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: events.resized = true; break;
             default: break;
             }

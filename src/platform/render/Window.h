@@ -26,7 +26,6 @@ struct WindowEvents {
     bool quit = false;
     bool togglePause = false;  // Escape, or the phone's back key
     bool focusLost = false;    // lost focus, minimised or sent to the background
-    bool focusGained = false;
     bool resized = false;
 };
 

@@ -62,17 +62,21 @@ Canvas::Hit CanvasService::HitAt(Vector2 screenPosition) {
     return {};
 }
 
-void CanvasService::FingerDown(const Finger& finger) {
-    Canvas::Hit hit = HitAt(finger.screenPosition);
-    if (hit.button && hit.button->IsInteractable()) pressed_[finger.index] = hit.button;
+void CanvasService::FingerDown(const Finger& finger) { PointerDown(finger.index, finger.screenPosition); }
+
+void CanvasService::FingerUp(const Finger& finger) { PointerUp(finger.index, finger.screenPosition); }
+
+void CanvasService::PointerDown(int64_t pointer, Vector2 screenPosition) {
+    Canvas::Hit hit = HitAt(screenPosition);
+    if (hit.button && hit.button->IsInteractable()) pressed_[pointer] = hit.button;
 }
 
-void CanvasService::FingerUp(const Finger& finger) {
-    auto it = pressed_.find(finger.index);
+void CanvasService::PointerUp(int64_t pointer, Vector2 screenPosition) {
+    auto it = pressed_.find(pointer);
     if (it == pressed_.end()) return;
     Button* pressed = it->second.get();
     pressed_.erase(it);
-    if (pressed && HitAt(finger.screenPosition).button == pressed) pressed->Click();
+    if (pressed && HitAt(screenPosition).button == pressed) pressed->Click();
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/ui/Canvas.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,12 @@ public:
     // What a finger at a screen position (pixels from the top-left) hits, on the topmost canvas that it hits.
     Canvas::Hit HitAt(Vector2 screenPosition);
 
+    // Presses and releases that do not come through the touch input, such as the pointer of a paused game:
+    // a press and a release of one `pointer` on the same button click it, as a finger's do. Such pointers are
+    // numbered below 0, so that they never meet a finger of the touch input, which counts from 0.
+    void PointerDown(int64_t pointer, Vector2 screenPosition);
+    void PointerUp(int64_t pointer, Vector2 screenPosition);
+
 private:
     void FingerDown(const Finger& finger);
     void FingerUp(const Finger& finger);
@@ -47,7 +54,7 @@ private:
     std::vector<Canvas*> canvases_;
     FingerSubscription down_;
     FingerSubscription up_;
-    std::unordered_map<int, Ref<Button>> pressed_;  // by finger index
+    std::unordered_map<int64_t, Ref<Button>> pressed_;  // by finger index or pointer number
 };
 
 }  // namespace platform
