@@ -8,6 +8,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/app/Pause.h"
 #include "platform/app/Random.h"
 #include "platform/app/Screen.h"
 #include "platform/app/Trace.h"
@@ -119,6 +120,9 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     platform::Vector2 screen{static_cast<float>(options.width), static_cast<float>(options.height)};
     engine.service<platform::Screen>().SetSize(screen);
     platform::AudioRecorder* audioRecorder = StartAudio(options, root, engine);
+    // The sound pauses and resumes with the game.
+    platform::Subscription soundPause = engine.service<platform::Pause>().changes().Subscribe(
+        [&audio = engine.service<platform::Audio>()](bool paused) { paused ? audio.Pause() : audio.Resume(); });
     std::vector<float> recordedFrames;
     if (script) {
         recordedFrames = std::move(script->frameSeconds);
