@@ -4,6 +4,7 @@
 #include "platform/app/Log.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/JsonText.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace platform {
 
@@ -19,17 +19,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every JSON file below `folder`, as paths relative to it without the extension, in a stable order.
-std::vector<std::string> JsonFilesBelow(const fs::path& folder) {
+// Every JSON file below `folder` (named `name` in faults), as paths relative to it without the extension, in a
+// stable order. Entries that cannot be looked at, such as a link that leads in a loop, are faults of their own
+// names.
+std::vector<std::string> JsonFilesBelow(const fs::path& folder, const std::string& name, AssetErrors& errors) {
     std::vector<std::string> paths;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return paths;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        fs::path relative = fs::relative(it->path(), folder);
-        paths.push_back(relative.replace_extension().generic_string());
+    auto it = fs::recursive_directory_iterator(folder, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::string relative = it->path().lexically_relative(folder).generic_string();
+        std::error_code status;
+        bool regular = it->is_regular_file(status);
+        if (status) {
+            errors.push_back({name + "/" + relative, "", "cannot be looked at: " + status.message()});
+            continue;
+        }
+        if (regular && it->path().extension() == ".json")
+            paths.push_back(fs::path(relative).replace_extension().generic_string());
     }
+    if (ec) errors.push_back({name, "", "cannot be listed: " + ec.message()});
     std::sort(paths.begin(), paths.end());
     return paths;
 }
@@ -58,9 +67,12 @@ void RecordPointers(const Transform& object, const nlohmann::json& entry, const 
 TemplateSource SourceOf(const AssetRoot& root, const std::string& path, const GameObject& instance) {
     TemplateSource source;
     source.file = "Resources/" + path + ".json";
-    std::ifstream in(root.path() / source.file);
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    RecordPointers(*instance.transform(), document.is_discarded() ? nlohmann::json() : document, "", source);
+    // The file loaded a moment ago; should it fail now, its objects are named without pointers.
+    std::string error;
+    AssetErrors unused;
+    std::optional<std::string> text = ReadTextFile(root.path() / source.file, error);
+    std::optional<nlohmann::json> document = text ? ParseJson(source.file, *text, unused) : std::nullopt;
+    RecordPointers(*instance.transform(), document.value_or(nlohmann::json()), "", source);
     return source;
 }
 
@@ -86,7 +98,7 @@ AssetErrors CheckAssets(const AssetRoot& root) {
     engineSettings.project = settings.value_or(ProjectSettings{});
     engineSettings.assetRoot = root;
 
-    for (const std::string& path : JsonFilesBelow(root.path() / "Resources")) {
+    for (const std::string& path : JsonFilesBelow(root.path() / "Resources", "Resources", errors)) {
         Engine engine(engineSettings);
         Object* loaded = engine.assets().Load(path, errors);
         auto* templateRoot = dynamic_cast<GameObject*>(loaded);
@@ -111,7 +123,7 @@ AssetErrors CheckAssets(const AssetRoot& root) {
         Engine engine(engineSettings);
         AssetBundle::LoadFromFile(root, name, errors);
     }
-    for (const std::string& name : JsonFilesBelow(root.path() / "Scenes")) {
+    for (const std::string& name : JsonFilesBelow(root.path() / "Scenes", "Scenes", errors)) {
         Engine engine(engineSettings);
         LogCapture capture;
         engine.assets().LoadScene(name, engine.world().activeScene(), errors);
