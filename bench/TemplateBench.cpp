@@ -2,6 +2,7 @@
 // copy of it (goal under 2 ms).
 
 #include "platform/app/Engine.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TemplateLoader.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -4,6 +4,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TemplateLoader.h"
 #include "platform/scene/World.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/JsonFieldReader.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TemplateLoader.h"
 
 #include <nlohmann/json.hpp>

@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TemplateLoader.h"
 #include "platform/scene/World.h"
 
@@ -103,7 +104,7 @@ std::optional<AssetDatabase::Loaded> AssetDatabase::LoadFile(const std::string& 
         const json& kind = (*document)["kind"];
         const KindLoader* loader = kind.is_string() ? FindKind(kind.get<std::string>()) : nullptr;
         if (!loader) {
-            errors.push_back({fileName, "/kind", "unknown kind of asset " + kind.dump()});
+            errors.push_back({fileName, "/kind", "unknown kind of asset " + JsonExcerpt(kind)});
             return std::nullopt;
         }
         size_t faults = errors.size();

@@ -1,5 +1,7 @@
 #include "platform/assets/ProjectSettings.h"
 
+#include "platform/assets/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -55,8 +57,10 @@ std::optional<ProjectSettings> LoadProjectSettings(const AssetRoot& root, AssetE
         fault("", error);
         return std::nullopt;
     }
-    json document = json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    std::optional<json> parsed = ParseJson(SettingsFile, *text, errors);
+    if (!parsed) return std::nullopt;
+    const json& document = *parsed;
+    if (!document.is_object()) {
         fault("", "is not a JSON object");
         return std::nullopt;
     }

@@ -17,6 +17,9 @@
 
 namespace platform {
 
+// Levels of objects in a built tree, nested templates included; the deepest shipped template has 8.
+inline constexpr size_t kMaxTemplateDepth = 64;
+
 struct TemplateContext {
     const ProjectSettings& settings;
     Scene& storage;  // not live: built objects receive no callbacks
@@ -34,8 +37,5 @@ GameObject* BuildTemplate(std::string_view file, const nlohmann::json& document,
 // Builds the roots of a scene document ({"objects": [...]}) into the storage scene; empty on any fault.
 std::vector<GameObject*> BuildSceneObjects(std::string_view file, const nlohmann::json& document,
                                            const TemplateContext& context, AssetErrors& errors);
-
-// Parses a JSON file's text; none, with a fault naming the byte, when it is malformed.
-std::optional<nlohmann::json> ParseJson(std::string_view file, std::string_view text, AssetErrors& errors);
 
 }  // namespace platform
