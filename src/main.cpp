@@ -57,6 +57,12 @@ std::filesystem::path AssetFolder(const platform::LaunchOptions& options) {
     return (programFolder / MEDEVAC_INSTALLED_ASSETS).lexically_normal();
 }
 
+// Reports an output that could not be written; the run's status, made a failure if it was none.
+int Failed(const char* option, const std::string& error, int status) {
+    std::fprintf(stderr, "medevac: %s: %s\n", option, error.c_str());
+    return status == 0 ? 1 : status;
+}
+
 void PrintFaults(const platform::AssetErrors& errors) {
     for (const platform::AssetError& error : errors) std::fprintf(stderr, "%s\n", error.ToString().c_str());
 }
@@ -160,10 +166,11 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     std::printf("ran %llu frames, %.2f s of game time, %zu objects\n", static_cast<unsigned long long>(frames),
                 time.time, engine.world().objectCount());
     if (gameRun.soak && !launch::ReportSoak(*gameRun.soak)) status = 1;
-    if (std::string error; audioRecorder && !audioRecorder->Save(options.audioRecordPath, error)) {
-        std::fprintf(stderr, "medevac: --record-audio: %s\n", error.c_str());
-        status = 1;
-    }
+    std::string error;
+    if (audioRecorder && !audioRecorder->Save(options.audioRecordPath, error))
+        status = Failed("--record-audio", error, status);
+    if (recorder && !recorder->Close(error)) status = Failed("--record", error, status);
+    if (gameRun.summary && !gameRun.summary->Close(error)) status = Failed("--summary", error, status);
     engine.Shutdown();
     return status;
 }
@@ -225,6 +232,6 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
     int status = Run(options, root, std::move(*project), seed);
-    platform::Trace::Close();
+    if (std::string error; !platform::Trace::Close(error)) status = Failed("--trace", error, status);
     return status;
 }
