@@ -8,6 +8,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/app/MessageText.h"
 #include "platform/app/Random.h"
 #include "platform/app/Screen.h"
 #include "platform/app/Trace.h"
@@ -143,7 +144,7 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     }
     std::string scene = options.scene.empty() ? engine.projectSettings().firstScene : options.scene;
     if (!engine.world().LoadScene(scene)) {
-        std::fprintf(stderr, "medevac: the scene '%s' does not load\n", scene.c_str());
+        std::fprintf(stderr, "medevac: the scene %s does not load\n", platform::QuotedText(scene).c_str());
         return 1;
     }
     launch::GameRun gameRun;
