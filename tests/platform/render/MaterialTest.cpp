@@ -128,6 +128,21 @@ TEST_F(RenderAssets, TemplateNamesMeshAndMaterialFiles) {
     EXPECT_EQ(Resources::Load<Mesh>("Meshes/Cube")->vertexCount(), PrimitiveMesh(PrimitiveType::Cube)->vertexCount());
 }
 
+// The header's size is checked before decoding: a small file may claim an image of gigabytes.
+TEST_F(RenderAssets, AnImageWiderThanTheLimitIsRefusedBeforeItIsDecoded) {
+    const int wide = Texture::MaxSide + 1;
+    std::vector<uint8_t> row(static_cast<size_t>(wide) * 4, 200);
+    std::string error;
+    ASSERT_TRUE(WritePng(root_ / "Resources/wide.png", wide, 1, row, error)) << error;
+    Write("Resources/Thing.json", R"({"kind": "material", "mainTexture": "wide.png"})");
+    Engine engine(Settings());
+    AssetErrors errors;
+    EXPECT_EQ(engine.assets().Load("Thing", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), "Resources/Thing.json: /mainTexture: the image 'Resources/wide.png' is 4097 x 1 "
+                                    "pixels; a side may have at most 4096");
+}
+
 struct BadFile {
     std::string text;
     std::string fault;
