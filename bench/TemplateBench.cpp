@@ -55,7 +55,7 @@ struct Fixture {
     ProjectSettings settings;
     Scene& storage = engine.world().CreateScene("bench", false);
     TemplateContext context{settings, storage, [](std::string_view, AssetErrors&) { return nullptr; },
-                            [](std::string_view) { return nullptr; }};
+                            [](std::string_view, std::string&) { return nullptr; }};
     std::string text = CourseText();
 
     GameObject* Build() {

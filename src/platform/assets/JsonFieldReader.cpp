@@ -63,7 +63,7 @@ std::optional<Color> ParseColor(const json& value) {
 
 JsonFieldReader::JsonFieldReader(const json& values, std::string pointer, std::string file, AssetErrors& errors,
                                  std::vector<PendingReference>& references,
-                                 std::function<Object*(std::string_view)> loadAsset, std::set<std::string> reserved)
+                                 AssetLoader loadAsset, std::set<std::string> reserved)
     : values_(values),
       pointer_(std::move(pointer)),
       file_(std::move(file)),
@@ -218,9 +218,10 @@ void JsonFieldReader::ReadReference(const json& value, const std::string& pointe
     }
     if (value.is_object() && value.size() == 1 && value.contains("asset") && value["asset"].is_string()) {
         const std::string& path = value["asset"].get_ref<const std::string&>();
-        Object* asset = loadAsset_ ? loadAsset_(path) : nullptr;
+        std::string cause;
+        Object* asset = loadAsset_ ? loadAsset_(path, cause) : nullptr;
         if (!asset)
-            errors_.push_back({file_, pointer, "no asset at '" + path + "'"});
+            errors_.push_back({file_, pointer, "no asset at '" + path + "'" + (cause.empty() ? "" : " (" + cause + ")")});
         else if (!accepts(asset))
             errors_.push_back({file_, pointer, "the asset '" + path + "' is not of the field's kind"});
         else

@@ -3,6 +3,7 @@
 // not live, where they wait to be copied. Every fault is reported with the file and the JSON path.
 
 #include "platform/assets/AssetError.h"
+#include "platform/assets/JsonFieldReader.h"
 #include "platform/assets/ProjectSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -25,8 +26,7 @@ struct TemplateContext {
     Scene& storage;  // not live: built objects receive no callbacks
     // The template at a resource path, for nested instances; null (with faults added) when it cannot load.
     std::function<GameObject*(std::string_view path, AssetErrors& errors)> loadTemplate;
-    // The asset at a resource path, for asset references; null when there is none.
-    std::function<Object*(std::string_view path)> loadAsset;
+    AssetLoader loadAsset;
 };
 
 // Builds the template `document` of `file` (named in faults), with `defaultName` for a root without a
