@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/app/MessageText.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/JsonText.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 namespace platform {
 
@@ -82,6 +85,51 @@ void AddWarnings(const LogCapture& capture, const std::string& file, AssetErrors
         if (line.level == LogLevel::Warning) errors.push_back({file, "", "while instantiating: " + line.text});
 }
 
+// The scene the game starts with exists.
+void CheckFirstScene(const AssetRoot& root, const ProjectSettings& settings, AssetErrors& errors) {
+    std::string error;
+    std::string file = "Scenes/" + settings.firstScene + ".json";
+    std::optional<fs::path> path = root.Resolve(file, error);
+    std::error_code ec;
+    if (!path)
+        errors.push_back({"ProjectSettings.json", "/firstScene", error});
+    else if (!fs::is_regular_file(*path, ec))
+        errors.push_back({"ProjectSettings.json", "/firstScene", "there is no scene file " + QuotedText(file)});
+}
+
+// Every bundle a bundle needs is there, and no bundle needs itself through others.
+void CheckBundleDependencies(const std::map<std::string, std::vector<std::string>>& needs, AssetErrors& errors) {
+    for (const auto& [name, dependencies] : needs)
+        for (const std::string& dependency : dependencies)
+            if (!needs.contains(dependency))
+                errors.push_back({std::string(AssetBundle::Folder) + "/" + name, "/dependencies",
+                                  "needs the bundle " + QuotedText(dependency) + ", which is missing"});
+    // Depth-first, each bundle once: a bundle met again while its own dependencies are being walked closes a cycle.
+    enum class Mark { Unseen, Walking, Done };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> trail;
+    std::function<void(const std::string&)> walk = [&](const std::string& name) {
+        marks[name] = Mark::Walking;
+        trail.push_back(name);
+        for (const std::string& dependency : needs.at(name)) {
+            if (!needs.contains(dependency)) continue;
+            Mark mark = marks[dependency];
+            if (mark == Mark::Unseen) {
+                walk(dependency);
+            } else if (mark == Mark::Walking) {
+                std::string cycle;
+                for (auto at = std::find(trail.begin(), trail.end(), dependency); at != trail.end(); ++at) cycle += *at + " -> ";
+                errors.push_back({std::string(AssetBundle::Folder) + "/" + name, "/dependencies",
+                                  "the bundles need each other in a cycle: " + cycle + dependency});
+            }
+        }
+        trail.pop_back();
+        marks[name] = Mark::Done;
+    };
+    for (const auto& [name, dependencies] : needs)
+        if (marks[name] == Mark::Unseen) walk(name);
+}
+
 }  // namespace
 
 std::string TemplateSource::PointerOf(const GameObject& object) const {
@@ -97,6 +145,7 @@ AssetErrors CheckAssets(const AssetRoot& root) {
     EngineSettings engineSettings;
     engineSettings.project = settings.value_or(ProjectSettings{});
     engineSettings.assetRoot = root;
+    if (settings) CheckFirstScene(root, *settings, errors);
 
     for (const std::string& path : JsonFilesBelow(root.path() / "Resources", "Resources", errors)) {
         Engine engine(engineSettings);
@@ -119,10 +168,12 @@ AssetErrors CheckAssets(const AssetRoot& root) {
     for (auto it = fs::directory_iterator(bundles, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         if (it->is_regular_file()) bundleNames.push_back(it->path().filename().string());
     std::sort(bundleNames.begin(), bundleNames.end());
+    std::map<std::string, std::vector<std::string>> needs;
     for (const std::string& name : bundleNames) {
         Engine engine(engineSettings);
-        AssetBundle::LoadFromFile(root, name, errors);
+        if (auto bundle = AssetBundle::LoadFromFile(root, name, errors)) needs[name] = bundle->dependencies();
     }
+    CheckBundleDependencies(needs, errors);
     for (const std::string& name : JsonFilesBelow(root.path() / "Scenes", "Scenes", errors)) {
         Engine engine(engineSettings);
         LogCapture capture;
