@@ -23,11 +23,10 @@
 #include "platform/input/TouchInput.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <signal.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
