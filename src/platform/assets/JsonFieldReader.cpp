@@ -1,5 +1,7 @@
 #include "platform/assets/JsonFieldReader.h"
 
+#include "platform/assets/JsonText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -23,13 +25,8 @@ std::string JsonPointer(const std::string& parent, const std::string& key) {
 namespace {
 
 bool IsNumberArray(const json& value, size_t size) {
-    if (!value.is_array() || value.size() != size) return false;
-    for (const json& element : value)
-        if (!element.is_number() || !std::isfinite(element.get<double>())) return false;
-    return true;
+    return value.is_array() && value.size() == size && std::all_of(value.begin(), value.end(), IsFloatNumber);
 }
-
-bool IsFiniteNumber(const json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
 
 std::optional<Color> ParseColor(const json& value) {
     if (IsNumberArray(value, 3)) return Color{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), 1};
@@ -110,7 +107,7 @@ void JsonFieldReader::Field(const char* name, int& value) {
 
 void JsonFieldReader::Field(const char* name, float& value) {
     if (const json* v = Find(name)) {
-        if (IsFiniteNumber(*v))
+        if (IsFloatNumber(*v))
             value = v->get<float>();
         else
             Fault(name, "expected a number");
@@ -164,7 +161,7 @@ void JsonFieldReader::Field(const char* name, Color& value) {
 
 void JsonFieldReader::Field(const char* name, std::vector<float>& value) {
     if (const json* v = Find(name)) {
-        if (!v->is_array() || !std::all_of(v->begin(), v->end(), IsFiniteNumber)) {
+        if (!v->is_array() || !std::all_of(v->begin(), v->end(), IsFloatNumber)) {
             Fault(name, "expected a list of numbers");
             return;
         }

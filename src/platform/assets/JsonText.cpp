@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -63,6 +65,10 @@ std::optional<nlohmann::json> ParseJson(std::string_view file, std::string_view 
         errors.push_back({std::string(file), "", std::string("unreadable JSON: ") + e.what()});
         return std::nullopt;
     }
+}
+
+bool IsFloatNumber(const nlohmann::json& value) {
+    return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
 }
 
 std::string JsonExcerpt(const nlohmann::json& value) {

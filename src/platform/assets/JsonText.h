@@ -20,6 +20,9 @@ inline constexpr size_t kMaxJsonDepth = 256;
 // than kMaxJsonDepth.
 std::optional<nlohmann::json> ParseJson(std::string_view file, std::string_view text, AssetErrors& errors);
 
+// A number that a float holds: finite, and not so large that it becomes infinite as a float.
+bool IsFloatNumber(const nlohmann::json& value);
+
 // A value as messages quote it: its JSON text (control bytes escaped), cut to a short excerpt.
 std::string JsonExcerpt(const nlohmann::json& value);
 

@@ -175,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         Faulty{"TooBig", R"({"components": [{"type": "Crate", "count": 3000000000}]})",
                "Resources/Maps/level3.json: /components/0/count: expected a whole number that fits 32 bits"},
         Faulty{"BadVector", R"({"position": [1, 2]})", "Resources/Maps/level3.json: /position: expected [x, y, z]"},
+        // Finite as doubles, infinite as floats.
+        Faulty{"VectorBeyondAFloat", R"({"position": [1e300, 0, 0]})",
+               "Resources/Maps/level3.json: /position: expected [x, y, z]"},
+        Faulty{"NumberBeyondAFloat", R"({"components": [{"type": "Lamp", "brightness": 1e39}]})",
+               "Resources/Maps/level3.json: /components/0/brightness: expected a number"},
         Faulty{"BadEnum", R"({"components": [{"type": "Crate", "mood": "Happy"}]})",
                "Resources/Maps/level3.json: /components/0/mood: expected one of Calm, Angry, Asleep"},
         Faulty{"BadColour", R"({"components": [{"type": "Crate", "tint": "#12"}]})",
