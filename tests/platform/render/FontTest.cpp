@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -204,6 +205,26 @@ TEST(FontDamage, EveryCutOfTheFontIsRefused) {
         EXPECT_EQ(Font::Bake("Face", whole.substr(0, size), 32, error).font, nullptr) << size;
         EXPECT_FALSE(error.empty()) << size;
     }
+}
+
+// Random bytes overwritten anywhere in the font: each damaged copy is baked or refused with a reason, and in
+// the sanitizer build no read strays outside the file.
+TEST(FontDamage, RandomDamageIsBakedOrRefused) {
+    const std::string whole = platform::testing::ReadBytes(BuiltFont);
+    std::mt19937 random(20);
+    std::uniform_int_distribution<size_t> place(0, whole.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int refused = 0;
+    for (int copy = 0; copy < 300; ++copy) {
+        std::string damaged = whole;
+        for (int i = 0; i < 8; ++i) damaged[place(random)] = static_cast<char>(byte(random));
+        std::string error;
+        Font::Baked baked = Font::Bake("Face", std::move(damaged), 4, error);
+        EXPECT_EQ(baked.font == nullptr, !error.empty()) << copy << ": " << error;
+        refused += baked.font == nullptr;
+    }
+    // Most bytes of a font are outlines and names that any value suits; some damage must still be caught.
+    EXPECT_GT(refused, 0);
 }
 
 struct Alignment {
