@@ -19,7 +19,7 @@ namespace platform::testing {
 struct RunResult {
     int exitCode;        // -1 when the program did not exit by itself
     std::string output;  // standard output and standard error together
-    int signal = 0;      // the signal that ended it, 0 when it exited
+    int signal = 0;      // the signal that ended the program, 0 when it exited
     bool timedOut = false;
 };
 
@@ -39,7 +39,8 @@ inline RunResult RunCommand(const std::string& command, const RunLimits& limits 
         ::setpgid(0, 0);
         ::dup2(pipeEnds[1], STDOUT_FILENO);
         ::dup2(pipeEnds[1], STDERR_FILENO);
-        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        // The shell becomes the program, through env so that a command may start with variable settings.
+        ::execl("/bin/sh", "sh", "-c", ("exec env " + command).c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::setpgid(child, child);
