@@ -2,6 +2,7 @@
 // copy of it (goal under 2 ms).
 
 #include "platform/app/Engine.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TemplateLoader.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -54,7 +55,7 @@ struct Fixture {
     ProjectSettings settings;
     Scene& storage = engine.world().CreateScene("bench", false);
     TemplateContext context{settings, storage, [](std::string_view, AssetErrors&) { return nullptr; },
-                            [](std::string_view) { return nullptr; }};
+                            [](std::string_view, std::string&) { return nullptr; }};
     std::string text = CourseText();
 
     GameObject* Build() {

@@ -4,6 +4,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TemplateLoader.h"
 #include "platform/scene/World.h"
 
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         [&engine](std::string_view path, platform::AssetErrors& nested) -> platform::GameObject* {
             return dynamic_cast<platform::GameObject*>(engine.assets().Load(path, nested));
         },
-        [&engine](std::string_view path) { return engine.assets().Load(path); }};
+        [&engine](std::string_view path, std::string&) { return engine.assets().Load(path); }};
     if (platform::GameObject* root = platform::BuildTemplate("fuzz.json", *document, "fuzz", context, errors)) {
         platform::GameObject* copy = world.Instantiate(root);
         engine.RunFrame(1.0f / 60.0f);

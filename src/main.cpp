@@ -8,6 +8,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/app/MessageText.h"
 #include "platform/app/Pause.h"
 #include "platform/app/Random.h"
 #include "platform/app/Screen.h"
@@ -23,11 +24,10 @@
 #include "platform/input/TouchInput.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <signal.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -56,6 +56,12 @@ std::filesystem::path AssetFolder(const platform::LaunchOptions& options) {
     std::error_code ec;
     if (std::filesystem::is_directory(beside, ec)) return beside;
     return (programFolder / MEDEVAC_INSTALLED_ASSETS).lexically_normal();
+}
+
+// Reports an output that could not be written; the run's status, made a failure if it was none.
+int Failed(const char* option, const std::string& error, int status) {
+    std::fprintf(stderr, "medevac: %s: %s\n", option, error.c_str());
+    return status == 0 ? 1 : status;
 }
 
 void PrintFaults(const platform::AssetErrors& errors) {
@@ -141,7 +147,7 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     }
     std::string scene = options.scene.empty() ? engine.projectSettings().firstScene : options.scene;
     if (!engine.world().LoadScene(scene)) {
-        std::fprintf(stderr, "medevac: the scene '%s' does not load\n", scene.c_str());
+        std::fprintf(stderr, "medevac: the scene %s does not load\n", platform::QuotedText(scene).c_str());
         return 1;
     }
     launch::GameRun gameRun;
@@ -164,10 +170,11 @@ int Run(const platform::LaunchOptions& options, const platform::AssetRoot& root,
     std::printf("ran %llu frames, %.2f s of game time, %zu objects\n", static_cast<unsigned long long>(frames),
                 time.time, engine.world().objectCount());
     if (gameRun.soak && !launch::ReportSoak(*gameRun.soak)) status = 1;
-    if (std::string error; audioRecorder && !audioRecorder->Save(options.audioRecordPath, error)) {
-        std::fprintf(stderr, "medevac: --record-audio: %s\n", error.c_str());
-        status = 1;
-    }
+    std::string error;
+    if (audioRecorder && !audioRecorder->Save(options.audioRecordPath, error))
+        status = Failed("--record-audio", error, status);
+    if (recorder && !recorder->Close(error)) status = Failed("--record", error, status);
+    if (gameRun.summary && !gameRun.summary->Close(error)) status = Failed("--summary", error, status);
     engine.Shutdown();
     return status;
 }
@@ -229,6 +236,6 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
     int status = Run(options, root, std::move(*project), seed);
-    platform::Trace::Close();
+    if (std::string error; !platform::Trace::Close(error)) status = Failed("--trace", error, status);
     return status;
 }

@@ -21,8 +21,8 @@ int64_t StoredGold() {
 
 }  // namespace
 
-RunSummary::RunSummary(const std::string& path, std::optional<int> levels) : path_(path), levels_(levels) {
-    if (!path.empty()) file_.open(path, std::ios::out | std::ios::trunc);
+RunSummary::RunSummary(const std::string& path, std::optional<int> levels) : levels_(levels) {
+    if (!path.empty()) file_.Open(path, openError_);
     listener_ = platform::Trace::AddEventListener(
         [this](std::string_view name, std::initializer_list<platform::Trace::Argument> arguments) { Hear(name, arguments); });
 }
@@ -30,10 +30,14 @@ RunSummary::RunSummary(const std::string& path, std::optional<int> levels) : pat
 RunSummary::~RunSummary() { platform::Trace::RemoveEventListener(listener_); }
 
 bool RunSummary::ok(std::string& error) const {
-    if (path_.empty() || file_.is_open()) return true;
-    error = "cannot write the summary file '" + path_ + "'";
-    return false;
+    if (!openError_.empty()) {
+        error = openError_;
+        return false;
+    }
+    return file_.ok(error);
 }
+
+bool RunSummary::Close(std::string& error) { return ok(error) && (!file_.isOpen() || file_.Close(error)); }
 
 void RunSummary::Hear(std::string_view name, std::initializer_list<platform::Trace::Argument> arguments) {
     if (name == "level") {
@@ -74,7 +78,7 @@ void RunSummary::Hear(std::string_view name, std::initializer_list<platform::Tra
 
 void RunSummary::Finish(const Level& left) {
     int64_t goldAfter = StoredGold();
-    if (file_.is_open()) {
+    if (file_.isOpen()) {
         nlohmann::json line;
         line["level"] = left.level;
         line["map"] = left.map;
@@ -88,7 +92,7 @@ void RunSummary::Finish(const Level& left) {
         line["gold_before"] = left.goldBefore;
         line["gold_after"] = goldAfter;
         line["seconds"] = left.startedAt >= 0 ? std::round((left.settledAt - left.startedAt) * 100) / 100 : 0.0;
-        file_ << line.dump() << '\n' << std::flush;
+        file_.Write(line.dump() + '\n');
     }
     ++levelsLeft_;
     if (levels_ && levelsLeft_ >= *levels_) platform::Application::Quit();

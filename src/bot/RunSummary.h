@@ -3,10 +3,10 @@
 // trace's events as they happen (level entries, status changes, the stack, the beds, deaths) and off the
 // stored gold. It can also end the run once enough levels have been left.
 
+#include "platform/app/OutputFile.h"
 #include "platform/app/Trace.h"
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +21,10 @@ public:
     RunSummary(const RunSummary&) = delete;
     RunSummary& operator=(const RunSummary&) = delete;
 
-    // False, with `error` set, when the file could not be written.
+    // False, with `error` naming the file and the cause, when it could not be opened or a write failed.
     bool ok(std::string& error) const;
+    // Ends the file; false, with `error` set, when a write or the close failed.
+    bool Close(std::string& error);
     int levelsLeft() const { return levelsLeft_; }
 
 private:
@@ -40,8 +42,8 @@ private:
     // The level just left: its line, and the end of the run when that was the last one asked for.
     void Finish(const Level& left);
 
-    std::ofstream file_;
-    std::string path_;
+    platform::OutputFile file_;
+    std::string openError_;
     std::optional<int> levels_;
     int levelsLeft_ = 0;
     std::optional<Level> current_;

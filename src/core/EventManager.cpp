@@ -37,8 +37,13 @@ void EventManager::Off(CTEventType type, const CallBack& listener) {
     auto entry = dicHandler.find(type);
     if (entry == dicHandler.end()) return;
     ListenerList& listeners = *entry->second;
-    if (auto found = std::find(listeners.begin(), listeners.end(), listener); found != listeners.end())
-        listeners.erase(found);
+    auto found = std::find(listeners.begin(), listeners.end(), listener);
+    if (found == listeners.end()) return;
+    // Emissions walking this list keep their place: the listeners after the removed one move down by one.
+    auto removed = static_cast<size_t>(found - listeners.begin());
+    for (Emission* emission : *emissions_)
+        if (emission->listeners == &listeners && removed < emission->next) --emission->next;
+    listeners.erase(found);
 }
 
 void EventManager::Off(CTEventType type) { dicHandler.erase(type); }
@@ -58,8 +63,15 @@ void EventManager::Emit(CTEventType type, const EventArgs& args) {
     }
     // Held here: a listener may remove the entry, the list or even this component while it runs.
     std::shared_ptr<const ListenerList> listeners = entry->second;
-    for (size_t i = 0; i < listeners->size(); ++i) {
-        CallBack listener = (*listeners)[i];  // a copy: registering during the call may move the list
+    Emission emission{listeners.get(), 0};
+    std::shared_ptr<std::vector<Emission*>> emissions = emissions_;  // held like the list
+    emissions->push_back(&emission);
+    struct Finished {
+        std::vector<Emission*>& emissions;
+        ~Finished() { emissions.pop_back(); }
+    } finished{*emissions};
+    while (emission.next < listeners->size()) {
+        CallBack listener = (*listeners)[emission.next++];  // a copy: registering during the call may move the list
         listener(args);
     }
 }

@@ -97,10 +97,20 @@ public:
     void Off(CTEventType type);
     void ClearAll();
     // Calls the type's listeners in order. The list's length is read again before each call, so a listener
-    // added meanwhile runs in this emission and one removed moves the rest down a place (the next one is
-    // skipped). A listener's exception ends the emission and reaches the caller. A type without an entry
-    // is logged.
+    // added meanwhile runs in this emission. Every listener that was registered when the emission started and
+    // is still registered when its turn comes is called once: one removed meanwhile is not called, and the
+    // others keep their turn. A listener's exception ends the emission and reaches the caller. A type without
+    // an entry is logged.
     void Emit(CTEventType type, const EventArgs& args = {});
+
+private:
+    // An emission under way: the list it walks and the position of the next listener to call.
+    struct Emission {
+        const ListenerList* listeners;
+        size_t next;
+    };
+    // Innermost last, as a listener may emit again; shared with the running emissions, as the lists are.
+    std::shared_ptr<std::vector<Emission*>> emissions_ = std::make_shared<std::vector<Emission*>>();
 };
 
 }  // namespace game

@@ -30,9 +30,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"--frames="}, "--frames : expects a whole number of frames, 0 or more"},
                     BadArguments{{"--seed", "99999999999999999999"},
                                  "--seed 99999999999999999999: expects a whole number from 0 to 18446744073709551615"},
-                    BadArguments{{"--frame-time", "0"}, "--frame-time 0: expects a number of seconds above 0 and at most 1"},
-                    BadArguments{{"--frame-time", "nan"},
-                                 "--frame-time nan: expects a number of seconds above 0 and at most 1"},
+                    BadArguments{{"--frame-time", "0"}, "--frame-time 0: expects a number of seconds from 0.0001 to 1"},
+                    BadArguments{{"--frame-time", "nan"}, "--frame-time nan: expects a number of seconds from 0.0001 to 1"},
+                    // Above 0 as a double, 0 as a float.
+                    BadArguments{{"--frame-time", "1e-46"}, "--frame-time 1e-46: expects a number of seconds from 0.0001 to 1"},
+                    BadArguments{{"--screenshot", "s.png", "--frame-time", "0.001", "--at", "3600"},
+                                 "--at 3600 at a frame time of 0.001 s takes 3600000 frames; a screenshot or a dump runs at "
+                                 "most 216000"},
+                    BadArguments{{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1b[2J'"},
+                    BadArguments{{"--frames", "\a\n"}, "--frames \\x07\\n: expects a whole number of frames, 0 or more"},
                     BadArguments{{"--headless=yes"}, "--headless takes no value"},
                     BadArguments{{"--trace", ""}, "--trace : expects a file name"},
                     BadArguments{{"--input", ""}, "--input : expects a file name"},

@@ -151,8 +151,9 @@ TEST_F(EventManagerTest, ChangesMadeByAListenerDuringAnEmission) {
         size_t notAddedLines;
     };
     const std::vector<Case> cases = {
-        {"removes itself: the next one is skipped", [&] { bus.Off(start, Hear(a)); }, {"a", "c"}, {"b", "c"},
+        {"removes itself: the next one still runs", [&] { bus.Off(start, Hear(a)); }, {"a", "b", "c"}, {"b", "c"},
          0},
+        {"removes the next one: it does not run", [&] { bus.Off(start, Hear(b)); }, {"a", "c"}, {"a", "c"}, 0},
         {"registers another: it runs in the same emission", [&] { bus.On(start, Hear(c)); },
          {"a", "b", "c", "c"}, {"a", "b", "c", "c", "c"}, 0},
         {"removes the type: the list it started on is finished", [&] { bus.Off(start); }, {"a", "b", "c"}, {},

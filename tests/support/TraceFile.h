@@ -20,7 +20,10 @@ public:
         std::string error;
         if (!Trace::Open(path().string(), error)) throw std::runtime_error(error);
     }
-    ~TraceFile() { Trace::Close(); }
+    ~TraceFile() {
+        std::string ignored;
+        Trace::Close(ignored);
+    }
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 

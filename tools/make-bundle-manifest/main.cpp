@@ -5,13 +5,13 @@
 //
 //   make-bundle-manifest ASSET_ROOT
 
+#include "platform/app/OutputFile.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetBundleManifest.h"
 #include "platform/assets/ProjectSettings.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
 
     const fs::path output = folder / settings.buildTarget;
     fs::create_directories(folder);
-    std::ofstream out(output, std::ios::trunc);
-    out << AssetBundleManifest::FromDirectDependencies(std::move(direct))->ToBundleFile(settings.buildTarget);
-    if (!out.flush()) {
-        std::cerr << "make-bundle-manifest: cannot write " << output << "\n";
+    std::string error;
+    if (!WriteWholeFile(output, AssetBundleManifest::FromDirectDependencies(std::move(direct))->ToBundleFile(settings.buildTarget),
+                        error)) {
+        std::cerr << "make-bundle-manifest: " << error << "\n";
         return 1;
     }
     return 0;

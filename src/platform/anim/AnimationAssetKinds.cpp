@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/JsonFieldReader.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TemplateLoader.h"
 
 #include <nlohmann/json.hpp>
@@ -22,11 +23,6 @@ namespace {
                                           AssetDatabase::RegisterKind("animator", LoadAnimatorFile), true);
 
 std::string LastStep(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-// A number that a float holds.
-bool IsFiniteNumber(const json& value) {
-    return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
-}
 
 bool IsInt32(const json& value) {
     return value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int>::min() &&
@@ -62,7 +58,7 @@ public:
     std::unique_ptr<AnimationClip> Read(const std::string& name) {
         faults_.UnknownKeys(document_, "", {"kind", "length", "loop", "root", "bones"}, "a clip");
         float length = 0;
-        if (!document_.contains("length") || !IsFiniteNumber(document_["length"]) ||
+        if (!document_.contains("length") || !IsFloatNumber(document_["length"]) ||
             document_["length"].get<double>() <= 0)
             faults_.Add("/length", "expected the clip's length in seconds, above 0");
         else
@@ -129,7 +125,7 @@ private:
             const json& key = list[i];
             std::string at = pointer + "/" + std::to_string(i);
             bool numbers = key.is_array() && key.size() == 4;
-            for (size_t j = 0; numbers && j < 4; ++j) numbers = IsFiniteNumber(key[j]);
+            for (size_t j = 0; numbers && j < 4; ++j) numbers = IsFloatNumber(key[j]);
             if (!numbers) {
                 faults_.Add(at, "expected [time, x, y, z]");
                 continue;
@@ -242,7 +238,7 @@ private:
     float ReadSeconds(const json& object, const std::string& pointer, const char* key, float fallback) {
         if (!object.contains(key)) return fallback;
         const json& value = object[key];
-        if (IsFiniteNumber(value) && value.get<double>() >= 0) return value.get<float>();
+        if (IsFloatNumber(value) && value.get<double>() >= 0) return value.get<float>();
         faults_.Add(JsonPointer(pointer, key), "expected a time in seconds, 0 or more");
         return fallback;
     }

@@ -1,8 +1,11 @@
 #include "platform/app/CommandLine.h"
 
+#include "platform/app/MessageText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <tuple>
@@ -12,7 +15,12 @@ namespace platform {
 
 namespace {
 
-struct OptionSpec {
+// Shorter frames would make an hour of game time a billion frames.
+constexpr double kMinFrameTime = 0.0001;
+// The frames before a screenshot or a dump: an hour at 60 frames a second.
+constexpr uint64_t kMaxCaptureFrames = 216000;
+
+struct OptionRule {
     const char* name;
     const char* valueName;  // null for a switch
     const char* help;
@@ -59,8 +67,8 @@ std::optional<std::string> SetText(std::string_view value, std::string& field, c
     return std::nullopt;
 }
 
-const std::vector<OptionSpec>& Options() {
-    static const std::vector<OptionSpec> options = {
+const std::vector<OptionRule>& Options() {
+    static const std::vector<OptionRule> options = {
         {"--headless", nullptr, "run without a window or GL, at a fixed frame time",
          [](std::string_view, LaunchOptions& o) -> std::optional<std::string> {
              o.headless = true;
@@ -84,7 +92,8 @@ const std::vector<OptionSpec>& Options() {
          "frame time of a headless run (default: 1/60); a windowed run given it steps by it, not by the clock",
          [](std::string_view v, LaunchOptions& o) -> std::optional<std::string> {
              auto seconds = ParseNumber(v);
-             if (!seconds || *seconds <= 0 || *seconds > 1) return "expects a number of seconds above 0 and at most 1";
+             if (!seconds || *seconds < kMinFrameTime || *seconds > 1)
+                 return "expects a number of seconds from 0.0001 to 1";
              o.frameTime = static_cast<float>(*seconds);
              o.fixedFrameTime = true;
              return std::nullopt;
@@ -186,10 +195,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             name = argument.substr(0, equals);
             inlineValue = argument.substr(equals + 1);
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : Options())
+        const OptionRule* spec = nullptr;
+        for (const OptionRule& candidate : Options())
             if (name == candidate.name) spec = &candidate;
-        if (!spec) return fail("unknown option '" + std::string(argument) + "'");
+        if (!spec) return fail("unknown option " + QuotedText(argument));
         std::string_view value;
         if (spec->valueName) {
             if (inlineValue) {
@@ -205,7 +214,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             return fail(std::string(spec->name) + " takes no value");
         }
         if (auto problem = spec->apply(value, parsed.options))
-            return fail(std::string(spec->name) + " " + std::string(value) + ": " + *problem);
+            return fail(std::string(spec->name) + " " + Printable(value) + ": " + *problem);
         seen.emplace_back(spec->name);
     }
     auto given = [&](std::string_view name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
@@ -219,6 +228,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (given("--chaos") && given("--bot")) return fail("--chaos and --bot both want the finger; give one of them");
     if (given("--at") && !given("--screenshot") && !given("--dump"))
         return fail("--at is the time of a --screenshot or a --dump, which is missing");
+    if (double frames = std::ceil(parsed.options.at / static_cast<double>(parsed.options.frameTime));
+        frames > static_cast<double>(kMaxCaptureFrames)) {
+        char message[200];
+        std::snprintf(message, sizeof message,
+                      "--at %g at a frame time of %g s takes %.0f frames; a screenshot or a dump runs at most %llu",
+                      parsed.options.at, static_cast<double>(parsed.options.frameTime), frames,
+                      static_cast<unsigned long long>(kMaxCaptureFrames));
+        return fail(message);
+    }
     return parsed;
 }
 
@@ -228,7 +246,7 @@ std::string CommandLineHelp(const std::string& program) {
         left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
         help += "  " + left + text + "\n";
     };
-    for (const OptionSpec& spec : Options())
+    for (const OptionRule& spec : Options())
         line(std::string(spec.name) + (spec.valueName ? std::string(" ") + spec.valueName : ""), spec.help);
     line("--help", "show this help and exit");
     return help;

@@ -2,12 +2,10 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/app/OutputFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace platform {
@@ -15,7 +13,7 @@ namespace platform {
 namespace {
 
 struct TraceState {
-    std::ofstream file;
+    OutputFile file;
     int logListener = 0;
     std::vector<std::pair<int, Trace::EventListener>> eventListeners;
     int nextListenerId = 1;
@@ -44,21 +42,18 @@ nlohmann::json ToJson(std::initializer_list<Trace::Argument> arguments) {
 
 void Write(const nlohmann::json& line) {
     TraceState& state = State();
-    if (!state.file.is_open()) return;
-    // Flushed per line so that a crash or a kill leaves a trace that ends at the last event.
-    state.file << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+    if (!state.file.isOpen()) return;
+    // Written per line so that a crash or a kill leaves a trace that ends at the last event.
+    state.file.Write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
 }
 
 }  // namespace
 
 bool Trace::Open(const std::string& path, std::string& error) {
-    Close();
+    std::string ignored;
+    Close(ignored);
     TraceState& state = State();
-    state.file.open(path, std::ios::out | std::ios::trunc);
-    if (!state.file.is_open()) {
-        error = "cannot write the trace file '" + path + "': " + std::strerror(errno);
-        return false;
-    }
+    if (!state.file.Open(path, error)) return false;
     state.logListener = Log::AddListener([](const LogLine& logLine) {
         nlohmann::json line = Stamped("log");
         line["level"] = logLine.level == LogLevel::Warning ? "warning" : "info";
@@ -68,14 +63,14 @@ bool Trace::Open(const std::string& path, std::string& error) {
     return true;
 }
 
-void Trace::Close() {
+bool Trace::Close(std::string& error) {
     TraceState& state = State();
     if (state.logListener) Log::RemoveListener(state.logListener);
     state.logListener = 0;
-    if (state.file.is_open()) state.file.close();
+    return !state.file.isOpen() || state.file.Close(error);
 }
 
-bool Trace::isOpen() { return State().file.is_open(); }
+bool Trace::isOpen() { return State().file.isOpen(); }
 
 void Trace::Call(std::string_view service, std::string_view call, std::initializer_list<Argument> arguments) {
     if (!isOpen()) return;

@@ -19,7 +19,8 @@ public:
 
     // Starts writing to `path`, replacing the file; false with `error` set when it cannot be written.
     static bool Open(const std::string& path, std::string& error);
-    static void Close();
+    // Stops writing; false, with `error` naming the file and the cause, when a write or the close failed.
+    static bool Close(std::string& error);
     static bool isOpen();
 
     // Records a call that leaves the process, e.g. Call("preferences", "SetInt", {{"key", "GOLD"}, {"value", 5}}).

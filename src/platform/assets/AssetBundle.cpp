@@ -1,6 +1,7 @@
 #include "platform/assets/AssetBundle.h"
 
 #include "platform/assets/JsonFieldReader.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TemplateLoader.h"
 
 #include <nlohmann/json.hpp>
@@ -85,7 +86,7 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromFile(const AssetRoot& root, st
         }
         const AssetDatabase::KindLoader* loader = AssetDatabase::FindKind(kind.get_ref<const std::string&>());
         if (!loader) {
-            fault(JsonPointer(at, "kind"), "unknown kind of asset " + kind.dump());
+            fault(JsonPointer(at, "kind"), "unknown kind of asset " + JsonExcerpt(kind));
             continue;
         }
         const size_t faultsBefore = errors.size();

@@ -2,8 +2,10 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/app/MessageText.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/JsonText.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
 
@@ -11,7 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <map>
 
 namespace platform {
 
@@ -19,17 +22,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every JSON file below `folder`, as paths relative to it without the extension, in a stable order.
-std::vector<std::string> JsonFilesBelow(const fs::path& folder) {
+// Every JSON file below `folder` (named `name` in faults), as paths relative to it without the extension, in a
+// stable order. Entries that cannot be looked at, such as a link that leads in a loop, are faults of their own
+// names.
+std::vector<std::string> JsonFilesBelow(const fs::path& folder, const std::string& name, AssetErrors& errors) {
     std::vector<std::string> paths;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return paths;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        fs::path relative = fs::relative(it->path(), folder);
-        paths.push_back(relative.replace_extension().generic_string());
+    auto it = fs::recursive_directory_iterator(folder, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::string relative = it->path().lexically_relative(folder).generic_string();
+        std::error_code status;
+        bool regular = it->is_regular_file(status);
+        if (status) {
+            errors.push_back({name + "/" + relative, "", "cannot be looked at: " + status.message()});
+            continue;
+        }
+        if (regular && it->path().extension() == ".json")
+            paths.push_back(fs::path(relative).replace_extension().generic_string());
     }
+    if (ec) errors.push_back({name, "", "cannot be listed: " + ec.message()});
     std::sort(paths.begin(), paths.end());
     return paths;
 }
@@ -58,9 +70,12 @@ void RecordPointers(const Transform& object, const nlohmann::json& entry, const 
 TemplateSource SourceOf(const AssetRoot& root, const std::string& path, const GameObject& instance) {
     TemplateSource source;
     source.file = "Resources/" + path + ".json";
-    std::ifstream in(root.path() / source.file);
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    RecordPointers(*instance.transform(), document.is_discarded() ? nlohmann::json() : document, "", source);
+    // The file loaded a moment ago; should it fail now, its objects are named without pointers.
+    std::string error;
+    AssetErrors unused;
+    std::optional<std::string> text = ReadTextFile(root.path() / source.file, error);
+    std::optional<nlohmann::json> document = text ? ParseJson(source.file, *text, unused) : std::nullopt;
+    RecordPointers(*instance.transform(), document.value_or(nlohmann::json()), "", source);
     return source;
 }
 
@@ -68,6 +83,51 @@ TemplateSource SourceOf(const AssetRoot& root, const std::string& path, const Ga
 void AddWarnings(const LogCapture& capture, const std::string& file, AssetErrors& errors) {
     for (const LogLine& line : capture.lines())
         if (line.level == LogLevel::Warning) errors.push_back({file, "", "while instantiating: " + line.text});
+}
+
+// The scene the game starts with exists.
+void CheckFirstScene(const AssetRoot& root, const ProjectSettings& settings, AssetErrors& errors) {
+    std::string error;
+    std::string file = "Scenes/" + settings.firstScene + ".json";
+    std::optional<fs::path> path = root.Resolve(file, error);
+    std::error_code ec;
+    if (!path)
+        errors.push_back({"ProjectSettings.json", "/firstScene", error});
+    else if (!fs::is_regular_file(*path, ec))
+        errors.push_back({"ProjectSettings.json", "/firstScene", "there is no scene file " + QuotedText(file)});
+}
+
+// Every bundle a bundle needs is there, and no bundle needs itself through others.
+void CheckBundleDependencies(const std::map<std::string, std::vector<std::string>>& needs, AssetErrors& errors) {
+    for (const auto& [name, dependencies] : needs)
+        for (const std::string& dependency : dependencies)
+            if (!needs.contains(dependency))
+                errors.push_back({std::string(AssetBundle::Folder) + "/" + name, "/dependencies",
+                                  "needs the bundle " + QuotedText(dependency) + ", which is missing"});
+    // Depth-first, each bundle once: a bundle met again while its own dependencies are being walked closes a cycle.
+    enum class Mark { Unseen, Walking, Done };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> trail;
+    std::function<void(const std::string&)> walk = [&](const std::string& name) {
+        marks[name] = Mark::Walking;
+        trail.push_back(name);
+        for (const std::string& dependency : needs.at(name)) {
+            if (!needs.contains(dependency)) continue;
+            Mark mark = marks[dependency];
+            if (mark == Mark::Unseen) {
+                walk(dependency);
+            } else if (mark == Mark::Walking) {
+                std::string cycle;
+                for (auto at = std::find(trail.begin(), trail.end(), dependency); at != trail.end(); ++at) cycle += *at + " -> ";
+                errors.push_back({std::string(AssetBundle::Folder) + "/" + name, "/dependencies",
+                                  "the bundles need each other in a cycle: " + cycle + dependency});
+            }
+        }
+        trail.pop_back();
+        marks[name] = Mark::Done;
+    };
+    for (const auto& [name, dependencies] : needs)
+        if (marks[name] == Mark::Unseen) walk(name);
 }
 
 }  // namespace
@@ -85,8 +145,9 @@ AssetErrors CheckAssets(const AssetRoot& root) {
     EngineSettings engineSettings;
     engineSettings.project = settings.value_or(ProjectSettings{});
     engineSettings.assetRoot = root;
+    if (settings) CheckFirstScene(root, *settings, errors);
 
-    for (const std::string& path : JsonFilesBelow(root.path() / "Resources")) {
+    for (const std::string& path : JsonFilesBelow(root.path() / "Resources", "Resources", errors)) {
         Engine engine(engineSettings);
         Object* loaded = engine.assets().Load(path, errors);
         auto* templateRoot = dynamic_cast<GameObject*>(loaded);
@@ -107,11 +168,13 @@ AssetErrors CheckAssets(const AssetRoot& root) {
     for (auto it = fs::directory_iterator(bundles, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         if (it->is_regular_file()) bundleNames.push_back(it->path().filename().string());
     std::sort(bundleNames.begin(), bundleNames.end());
+    std::map<std::string, std::vector<std::string>> needs;
     for (const std::string& name : bundleNames) {
         Engine engine(engineSettings);
-        AssetBundle::LoadFromFile(root, name, errors);
+        if (auto bundle = AssetBundle::LoadFromFile(root, name, errors)) needs[name] = bundle->dependencies();
     }
-    for (const std::string& name : JsonFilesBelow(root.path() / "Scenes")) {
+    CheckBundleDependencies(needs, errors);
+    for (const std::string& name : JsonFilesBelow(root.path() / "Scenes", "Scenes", errors)) {
         Engine engine(engineSettings);
         LogCapture capture;
         engine.assets().LoadScene(name, engine.world().activeScene(), errors);

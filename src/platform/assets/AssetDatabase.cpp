@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TemplateLoader.h"
 #include "platform/scene/World.h"
 
@@ -73,9 +74,11 @@ TemplateContext AssetDatabase::Context() {
                 const Loaded* found = Find(nested, &nestedErrors);
                 return found ? found->templateRoot.get() : nullptr;
             },
-            [this](std::string_view asset) -> Object* {
-                AssetErrors ignored;  // the asset's own faults are reported where it is loaded itself
-                return Load(asset, ignored);
+            [this](std::string_view asset, std::string& cause) -> Object* {
+                AssetErrors faults;
+                Object* found = Load(asset, faults);
+                if (!found && !faults.empty() && causesTold_.emplace(asset).second) cause = faults.front().ToString();
+                return found;
             }};
 }
 
@@ -103,7 +106,7 @@ std::optional<AssetDatabase::Loaded> AssetDatabase::LoadFile(const std::string& 
         const json& kind = (*document)["kind"];
         const KindLoader* loader = kind.is_string() ? FindKind(kind.get<std::string>()) : nullptr;
         if (!loader) {
-            errors.push_back({fileName, "/kind", "unknown kind of asset " + kind.dump()});
+            errors.push_back({fileName, "/kind", "unknown kind of asset " + JsonExcerpt(kind)});
             return std::nullopt;
         }
         size_t faults = errors.size();
@@ -129,8 +132,17 @@ const AssetDatabase::Loaded* AssetDatabase::Find(std::string_view path, AssetErr
         faults.push_back({"Resources/" + std::string(path) + ".json", "", "the template contains itself"});
         return nullptr;
     }
+    if (auto failed = failed_.find(path); failed != failed_.end()) {
+        faults.insert(faults.end(), failed->second.begin(), failed->second.end());
+        return nullptr;
+    }
+    size_t faultsBefore = faults.size();
     std::optional<Loaded> loaded = LoadFile(std::string(path), faults);
-    if (!loaded) return nullptr;
+    if (!loaded) {
+        // Read once: every later request hears the same faults without the file being read again.
+        failed_.emplace(std::string(path), AssetErrors(faults.begin() + static_cast<std::ptrdiff_t>(faultsBefore), faults.end()));
+        return nullptr;
+    }
     return &loaded_.emplace(std::string(path), std::move(*loaded)).first->second;
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -90,6 +91,8 @@ private:
     std::map<std::string, Loaded, std::less<>> loaded_;
     std::vector<std::string> loading_;  // the templates being built now, outermost first, to catch cycles
     std::map<std::string, bool, std::less<>> reported_;  // paths whose faults were logged
+    std::map<std::string, AssetErrors, std::less<>> failed_;  // paths that did not load, with their faults
+    std::set<std::string, std::less<>> causesTold_;           // failed asset references whose cause was given
 };
 
 // Loads through the running engine's asset database.

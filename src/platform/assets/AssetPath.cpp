@@ -1,9 +1,8 @@
 #include "platform/assets/AssetPath.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "platform/app/RegularFile.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -44,14 +43,17 @@ std::optional<fs::path> AssetRoot::ResourceFile(std::string_view resourcePath, s
 }
 
 std::optional<std::string> ReadTextFile(const fs::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read '" + file.string() + "': " + std::strerror(errno);
+    std::string content;
+    switch (ReadRegularFile(file, kMaxAssetFileBytes, content, error)) {
+    case FileRead::Read:
+        return content;
+    case FileRead::Missing:
+        error = "cannot read '" + file.string() + "': there is no such file";
         return std::nullopt;
+    case FileRead::Failed:
+        break;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return std::nullopt;
 }
 
 }  // namespace platform

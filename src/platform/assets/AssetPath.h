@@ -24,7 +24,11 @@ private:
     std::filesystem::path root_;
 };
 
-// Reads a whole file; none, with `error` naming the file, when it cannot be read.
+// The largest asset file read: far above any template, texture or font the game ships.
+inline constexpr size_t kMaxAssetFileBytes = size_t{64} << 20;
+
+// Reads a whole regular file of at most kMaxAssetFileBytes; none, with `error` naming the file and the cause,
+// when it cannot be read.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string& error);
 
 }  // namespace platform

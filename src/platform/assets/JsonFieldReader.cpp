@@ -1,5 +1,7 @@
 #include "platform/assets/JsonFieldReader.h"
 
+#include "platform/assets/JsonText.h"
+
 #include <cmath>
 #include <limits>
 
@@ -23,13 +25,8 @@ std::string JsonPointer(const std::string& parent, const std::string& key) {
 namespace {
 
 bool IsNumberArray(const json& value, size_t size) {
-    if (!value.is_array() || value.size() != size) return false;
-    for (const json& element : value)
-        if (!element.is_number() || !std::isfinite(element.get<double>())) return false;
-    return true;
+    return value.is_array() && value.size() == size && std::all_of(value.begin(), value.end(), IsFloatNumber);
 }
-
-bool IsFiniteNumber(const json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
 
 std::optional<Color> ParseColor(const json& value) {
     if (IsNumberArray(value, 3)) return Color{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), 1};
@@ -63,7 +60,7 @@ std::optional<Color> ParseColor(const json& value) {
 
 JsonFieldReader::JsonFieldReader(const json& values, std::string pointer, std::string file, AssetErrors& errors,
                                  std::vector<PendingReference>& references,
-                                 std::function<Object*(std::string_view)> loadAsset, std::set<std::string> reserved)
+                                 AssetLoader loadAsset, std::set<std::string> reserved)
     : values_(values),
       pointer_(std::move(pointer)),
       file_(std::move(file)),
@@ -110,7 +107,7 @@ void JsonFieldReader::Field(const char* name, int& value) {
 
 void JsonFieldReader::Field(const char* name, float& value) {
     if (const json* v = Find(name)) {
-        if (IsFiniteNumber(*v))
+        if (IsFloatNumber(*v))
             value = v->get<float>();
         else
             Fault(name, "expected a number");
@@ -164,7 +161,7 @@ void JsonFieldReader::Field(const char* name, Color& value) {
 
 void JsonFieldReader::Field(const char* name, std::vector<float>& value) {
     if (const json* v = Find(name)) {
-        if (!v->is_array() || !std::all_of(v->begin(), v->end(), IsFiniteNumber)) {
+        if (!v->is_array() || !std::all_of(v->begin(), v->end(), IsFloatNumber)) {
             Fault(name, "expected a list of numbers");
             return;
         }
@@ -218,9 +215,10 @@ void JsonFieldReader::ReadReference(const json& value, const std::string& pointe
     }
     if (value.is_object() && value.size() == 1 && value.contains("asset") && value["asset"].is_string()) {
         const std::string& path = value["asset"].get_ref<const std::string&>();
-        Object* asset = loadAsset_ ? loadAsset_(path) : nullptr;
+        std::string cause;
+        Object* asset = loadAsset_ ? loadAsset_(path, cause) : nullptr;
         if (!asset)
-            errors_.push_back({file_, pointer, "no asset at '" + path + "'"});
+            errors_.push_back({file_, pointer, "no asset at '" + path + "'" + (cause.empty() ? "" : " (" + cause + ")")});
         else if (!accepts(asset))
             errors_.push_back({file_, pointer, "the asset '" + path + "' is not of the field's kind"});
         else

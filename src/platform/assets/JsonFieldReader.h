@@ -22,11 +22,15 @@ struct PendingReference {
     std::string pointer;  // JSON path of the value, for faults
 };
 
+// The asset at a resource path, for asset references; null when there is none, with `cause` set to why the
+// first time that path is asked for (and left empty after, so that a cause is told once).
+using AssetLoader = std::function<Object*(std::string_view path, std::string& cause)>;
+
 class JsonFieldReader final : public FieldVisitor {
 public:
     // `values` holds the fields by name; keys in `reserved` are not fields (such as "type").
     JsonFieldReader(const nlohmann::json& values, std::string pointer, std::string file, AssetErrors& errors,
-                    std::vector<PendingReference>& references, std::function<Object*(std::string_view)> loadAsset,
+                    std::vector<PendingReference>& references, AssetLoader loadAsset,
                     std::set<std::string> reserved = {});
 
     // Faults for every key that named no field; call after the component has listed its fields.
@@ -58,7 +62,7 @@ private:
     std::string file_;
     AssetErrors& errors_;
     std::vector<PendingReference>& references_;
-    std::function<Object*(std::string_view)> loadAsset_;
+    AssetLoader loadAsset_;
     std::set<std::string> reserved_;
     std::set<std::string> seen_;
 };

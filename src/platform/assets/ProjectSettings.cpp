@@ -1,8 +1,12 @@
 #include "platform/assets/ProjectSettings.h"
 
+#include "platform/assets/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_set>
 
 namespace platform {
 
@@ -11,6 +15,10 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* SettingsFile = "ProjectSettings.json";
+// A step shorter than this would cost thousands of physics steps a second of game time.
+constexpr double kMinFixedTimestep = 0.0001;
+// A hundred times the Earth's pull: far stronger breaks the physics.
+constexpr double kMaxGravity = 1000;
 
 }  // namespace
 
@@ -55,8 +63,10 @@ std::optional<ProjectSettings> LoadProjectSettings(const AssetRoot& root, AssetE
         fault("", error);
         return std::nullopt;
     }
-    json document = json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    std::optional<json> parsed = ParseJson(SettingsFile, *text, errors);
+    if (!parsed) return std::nullopt;
+    const json& document = *parsed;
+    if (!document.is_object()) {
         fault("", "is not a JSON object");
         return std::nullopt;
     }
@@ -79,26 +89,27 @@ std::optional<ProjectSettings> LoadProjectSettings(const AssetRoot& root, AssetE
             else
                 fault(at, "expected a name");
         } else if (key == "fixedTimestep") {
-            if (value.is_number() && value.get<double>() > 0 && value.get<double>() <= 1)
+            if (value.is_number() && value.get<double>() >= kMinFixedTimestep && value.get<double>() <= 1)
                 settings.fixedTimestep = value.get<float>();
             else
-                fault(at, "expected a number of seconds above 0 and at most 1");
+                fault(at, "expected a number of seconds from 0.0001 to 1");
         } else if (key == "gravity") {
             if (value.is_array() && value.size() == 3 && std::all_of(value.begin(), value.end(), [](const json& v) {
-                    return v.is_number();
+                    return v.is_number() && std::abs(v.get<double>()) <= kMaxGravity;
                 }))
                 settings.gravity = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
             else
-                fault(at, "expected [x, y, z]");
+                fault(at, "expected [x, y, z] in m/s², each from -1000 to 1000");
         } else if (key == "tags") {
             if (!value.is_array()) {
                 fault(at, "expected a list of tag names");
                 continue;
             }
+            std::unordered_set<std::string> seen(settings.tags.begin(), settings.tags.end());
             for (size_t i = 0; i < value.size(); ++i) {
                 if (!value[i].is_string() || value[i].get<std::string>().empty())
                     fault(at + "/" + std::to_string(i), "expected a tag name");
-                else if (!settings.HasTag(value[i].get<std::string>()))
+                else if (seen.insert(value[i].get<std::string>()).second)
                     settings.tags.push_back(value[i].get<std::string>());
             }
         } else if (key == "layers") {

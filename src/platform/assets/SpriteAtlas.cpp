@@ -1,6 +1,7 @@
 #include "platform/assets/SpriteAtlas.h"
 
 #include "platform/assets/JsonFieldReader.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/Sprite.h"
 #include "platform/assets/Texture.h"
 
@@ -48,8 +49,8 @@ std::optional<RectInt> ReadRect(const json& value) {
 }
 
 std::optional<Vector2> ReadPivot(const json& value) {
-    auto finite = [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
-    if (!value.is_array() || value.size() != 2 || !std::all_of(value.begin(), value.end(), finite)) return std::nullopt;
+    if (!value.is_array() || value.size() != 2 || !std::all_of(value.begin(), value.end(), IsFloatNumber))
+        return std::nullopt;
     return Vector2{value[0].get<float>(), value[1].get<float>()};
 }
 

@@ -1,10 +1,13 @@
 #include "platform/assets/TemplateLoader.h"
 
 #include "platform/assets/JsonFieldReader.h"
+#include "platform/assets/JsonText.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -16,6 +19,22 @@ const std::set<std::string> ObjectKeys = {"name", "tag", "layer", "active", "pos
                                           "components", "children"};
 const std::set<std::string> InstanceKeys = {"template", "name", "tag", "layer", "active", "position", "rotation",
                                             "scale", "components", "children", "overrides"};
+
+// Objects above `transform`, itself included; 0 for none.
+size_t DepthOf(const Transform* transform) {
+    size_t depth = 0;
+    for (; transform; transform = transform->parent()) ++depth;
+    return depth;
+}
+
+// Levels of objects from `transform` down to its deepest descendant, itself included.
+size_t HeightOf(const Transform& transform) {
+    size_t height = 0;
+    for (size_t i = 0; i < transform.childCount(); ++i) height = std::max(height, HeightOf(*transform.GetChild(i)));
+    return height + 1;
+}
+
+const std::string TooDeep = "objects nest deeper than " + std::to_string(kMaxTemplateDepth) + " levels";
 
 // Builds one file's tree. Faults are collected and building goes on, so that one run reports them all.
 class TreeBuilder {
@@ -67,6 +86,10 @@ private:
             Fault(pointer, "expected an object");
             return nullptr;
         }
+        if (DepthOf(parent) >= kMaxTemplateDepth) {
+            Fault(pointer, TooDeep);
+            return nullptr;
+        }
         if (entry.contains("template")) return BuildInstance(entry, pointer, parent);
         for (auto& [key, value] : entry.items())
             if (!ObjectKeys.contains(key)) Fault(JsonPointer(pointer, key), "unknown key '" + key + "' of an object");
@@ -104,6 +127,10 @@ private:
             Fault(JsonPointer(pointer, "template"), why);
             return nullptr;
         }
+        if (DepthOf(parent) + HeightOf(*source->transform()) > kMaxTemplateDepth) {
+            Fault(JsonPointer(pointer, "template"), TooDeep);
+            return nullptr;
+        }
         // A copy of the nested template, made inside the storage scene under a holder when it has no parent.
         GameObject* holder = parent ? nullptr : world_.CreateObject("holder", &context_.storage);
         GameObject* instance = world_.Instantiate(source, parent ? parent : holder->transform(), false);
@@ -137,7 +164,7 @@ private:
         if (auto it = entry.find("layer"); it != entry.end()) {
             int layer = it->is_string() ? context_.settings.NameToLayer(it->get<std::string>()) : -1;
             if (layer < 0)
-                Fault(JsonPointer(pointer, "layer"), "unknown layer " + it->dump());
+                Fault(JsonPointer(pointer, "layer"), "unknown layer " + JsonExcerpt(*it));
             else
                 object.SetLayer(layer);
         }
@@ -260,19 +287,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<json> ParseJson(std::string_view file, std::string_view text, AssetErrors& errors) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        errors.push_back({std::string(file), "", "malformed JSON at byte " + std::to_string(e.byte)});
-        return std::nullopt;
-    } catch (const json::exception& e) {
-        // A number too large for a double, for one.
-        errors.push_back({std::string(file), "", std::string("unreadable JSON: ") + e.what()});
-        return std::nullopt;
-    }
-}
 
 GameObject* BuildTemplate(std::string_view file, const json& document, std::string_view defaultName,
                           const TemplateContext& context, AssetErrors& errors) {

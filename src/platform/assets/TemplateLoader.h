@@ -3,6 +3,7 @@
 // not live, where they wait to be copied. Every fault is reported with the file and the JSON path.
 
 #include "platform/assets/AssetError.h"
+#include "platform/assets/JsonFieldReader.h"
 #include "platform/assets/ProjectSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -17,13 +18,15 @@
 
 namespace platform {
 
+// Levels of objects in a built tree, nested templates included; the deepest shipped template has 8.
+inline constexpr size_t kMaxTemplateDepth = 64;
+
 struct TemplateContext {
     const ProjectSettings& settings;
     Scene& storage;  // not live: built objects receive no callbacks
     // The template at a resource path, for nested instances; null (with faults added) when it cannot load.
     std::function<GameObject*(std::string_view path, AssetErrors& errors)> loadTemplate;
-    // The asset at a resource path, for asset references; null when there is none.
-    std::function<Object*(std::string_view path)> loadAsset;
+    AssetLoader loadAsset;
 };
 
 // Builds the template `document` of `file` (named in faults), with `defaultName` for a root without a
@@ -34,8 +37,5 @@ GameObject* BuildTemplate(std::string_view file, const nlohmann::json& document,
 // Builds the roots of a scene document ({"objects": [...]}) into the storage scene; empty on any fault.
 std::vector<GameObject*> BuildSceneObjects(std::string_view file, const nlohmann::json& document,
                                            const TemplateContext& context, AssetErrors& errors);
-
-// Parses a JSON file's text; none, with a fault naming the byte, when it is malformed.
-std::optional<nlohmann::json> ParseJson(std::string_view file, std::string_view text, AssetErrors& errors);
 
 }  // namespace platform

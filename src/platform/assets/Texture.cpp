@@ -3,7 +3,6 @@
 #include <stb/stb_image.h>
 
 #include <filesystem>
-#include <limits>
 #include <stdexcept>
 
 namespace platform {
@@ -20,11 +19,7 @@ std::unique_ptr<Texture> Texture::LoadPng(const AssetRoot& root, std::string_vie
     if (!file) return nullptr;
     auto bytes = ReadTextFile(*file, error);
     if (!bytes) {
-        error = "cannot read the image '" + std::string(relative) + "'";
-        return nullptr;
-    }
-    if (bytes->size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-        error = "the image '" + std::string(relative) + "' is too large";
+        error = "cannot read the image '" + std::string(relative) + "': " + error;
         return nullptr;
     }
     static constexpr std::string_view Signature = "\x89PNG\r\n\x1a\n";
@@ -33,6 +28,14 @@ std::unique_ptr<Texture> Texture::LoadPng(const AssetRoot& root, std::string_vie
         return nullptr;
     }
     int width = 0, height = 0, channels = 0;
+    // The header gives the size: a small file can stand for an image of gigabytes.
+    if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &width,
+                              &height, &channels) &&
+        (width > MaxSide || height > MaxSide)) {
+        error = "the image '" + std::string(relative) + "' is " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels; a side may have at most " + std::to_string(MaxSide);
+        return nullptr;
+    }
     stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
                                              static_cast<int>(bytes->size()), &width, &height, &channels, 4);
     if (!decoded) {

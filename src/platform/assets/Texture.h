@@ -19,8 +19,12 @@ public:
     // `pixels` holds width * height * 4 bytes.
     Texture(std::string name, int width, int height, std::vector<uint8_t> pixels);
 
+    // Twice the side of the largest texture the game ships; a larger image would take a gigabyte.
+    static constexpr int MaxSide = 4096;
+
     // Decodes the PNG file at `relative` below the asset root, named after the file without its extension.
-    // Null, with `error` set, when the path leaves the root or the file is missing or is not a PNG image.
+    // Null, with `error` set, when the path leaves the root, the file is missing or is not a PNG image, or a side
+    // is longer than MaxSide.
     static std::unique_ptr<Texture> LoadPng(const AssetRoot& root, std::string_view relative, std::string& error);
 
     int width() const { return width_; }

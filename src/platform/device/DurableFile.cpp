@@ -63,27 +63,6 @@ bool SyncFolderOf(const std::filesystem::path& path, std::string& error) {
 
 }  // namespace
 
-FileRead ReadWholeFile(const std::filesystem::path& path, std::string& content, std::string& error) {
-    FileDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!descriptor.valid()) {
-        if (errno == ENOENT) return FileRead::Missing;
-        error = Failure("cannot open", path);
-        return FileRead::Failed;
-    }
-    content.clear();
-    char buffer[8192];
-    for (;;) {
-        ssize_t count = ::read(descriptor.get(), buffer, sizeof buffer);
-        if (count == 0) return FileRead::Read;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            error = Failure("cannot read", path);
-            return FileRead::Failed;
-        }
-        content.append(buffer, static_cast<size_t>(count));
-    }
-}
-
 bool ReplaceFileDurably(const std::filesystem::path& path, std::string_view content, std::string& error) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";

@@ -9,10 +9,6 @@
 
 namespace platform {
 
-enum class FileRead { Read, Missing, Failed };
-
-FileRead ReadWholeFile(const std::filesystem::path& path, std::string& content, std::string& error);
-
 // Replaces the file with `content` through a temporary file beside it, so that at every moment the file holds
 // either its old or its new content in full; returns once the new content is on the device.
 bool ReplaceFileDurably(const std::filesystem::path& path, std::string_view content, std::string& error);

@@ -1,6 +1,7 @@
 #include "platform/device/FilePreferenceStore.h"
 
 #include "platform/app/Log.h"
+#include "platform/app/RegularFile.h"
 #include "platform/device/DurableFile.h"
 
 #include <utility>
@@ -36,7 +37,7 @@ void FilePreferenceStore::Erase(std::string_view key) {
 void FilePreferenceStore::Load() {
     std::string content;
     std::string error;
-    switch (ReadWholeFile(path_, content, error)) {
+    switch (ReadRegularFile(path_, kMaxBytes, content, error)) {
     case FileRead::Missing:
         return;
     case FileRead::Failed:

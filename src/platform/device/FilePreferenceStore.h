@@ -14,6 +14,8 @@ class FilePreferenceStore final : public PreferenceStore {
 public:
     // Suffix of a damaged file set aside: "prefs.json" becomes "prefs.json.damaged-1", then "-2", ...
     static constexpr std::string_view kDamagedSuffix = ".damaged-";
+    // A few hundred keys fill a few kilobytes; a larger file is not ours.
+    static constexpr size_t kMaxBytes = size_t{1} << 20;
 
     explicit FilePreferenceStore(std::filesystem::path path);
 

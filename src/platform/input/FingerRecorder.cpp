@@ -8,12 +8,11 @@
 namespace platform {
 
 FingerRecorder::FingerRecorder(Engine& engine, const std::string& path, const std::string& header)
-    : engine_(engine), path_(path) {
-    file_.open(path, std::ios::out | std::ios::trunc);
-    if (!file_.is_open()) return;
+    : engine_(engine) {
+    if (!file_.Open(path, openError_)) return;
     TouchInput& touch = engine.service<TouchInput>();
     std::istringstream lines(header);
-    for (std::string line; std::getline(lines, line);) file_ << "# " << line << '\n';
+    for (std::string line; std::getline(lines, line);) file_.Write("# " + line + '\n');
     down_ = touch.Subscribe(FingerEvent::Down, [this](const Finger& f) { Write("down", f, true); });
     // A finger that holds still adds nothing: the script only says where a finger went.
     update_ = touch.Subscribe(FingerEvent::Update, [this](const Finger& f) {
@@ -24,7 +23,7 @@ FingerRecorder::FingerRecorder(Engine& engine, const std::string& path, const st
         char line[64];
         std::snprintf(line, sizeof line, "%.6f frame %.9g\n", Time::time(),
                       static_cast<double>(engine_.time().unscaledDeltaTime));
-        file_ << line;
+        file_.Write(line);
     });
 }
 
@@ -33,9 +32,16 @@ FingerRecorder::~FingerRecorder() {
 }
 
 bool FingerRecorder::ok(std::string& error) const {
-    if (file_.is_open()) return true;
-    error = "cannot write the recording '" + path_ + "'";
-    return false;
+    if (!openError_.empty()) {
+        error = openError_;
+        return false;
+    }
+    return file_.ok(error);
+}
+
+bool FingerRecorder::Close(std::string& error) {
+    // Fingers reported after this are not written.
+    return ok(error) && (!file_.isOpen() || file_.Close(error));
 }
 
 void FingerRecorder::Write(const char* action, const Finger& finger, bool withPosition) {
@@ -47,7 +53,7 @@ void FingerRecorder::Write(const char* action, const Finger& finger, bool withPo
                       finger.index);
     else
         std::snprintf(line, sizeof line, "%.6f %s %d\n", Time::time(), action, finger.index);
-    file_ << line << std::flush;
+    file_.Write(line);
 }
 
 }  // namespace platform

@@ -5,10 +5,10 @@
 // positions keep every bit of their value. Every frame's length is written too, so that a run whose frames
 // varied (a window's) plays back frame for frame.
 
+#include "platform/app/OutputFile.h"
 #include "platform/input/FingerSubscription.h"
 #include "platform/input/TouchInput.h"
 
-#include <fstream>
 #include <string>
 
 namespace platform {
@@ -21,15 +21,17 @@ public:
     FingerRecorder(const FingerRecorder&) = delete;
     FingerRecorder& operator=(const FingerRecorder&) = delete;
 
-    // False, with `error` naming the file, when it cannot be written.
+    // False, with `error` naming the file and the cause, when it could not be opened or a write failed.
     bool ok(std::string& error) const;
+    // Ends the recording; false, with `error` set, when a write or the close failed.
+    bool Close(std::string& error);
 
 private:
     void Write(const char* action, const Finger& finger, bool withPosition);
 
     Engine& engine_;
-    std::ofstream file_;
-    std::string path_;
+    OutputFile file_;
+    std::string openError_;
     FingerSubscription down_, update_, up_;
     int frameHook_ = 0;
 };

@@ -1,10 +1,11 @@
 #include "platform/input/FingerScript.h"
 
+#include "platform/app/MessageText.h"
+#include "platform/app/RegularFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace platform {
@@ -44,13 +45,7 @@ std::optional<Action> ReadAction(std::string_view word) {
     return std::nullopt;
 }
 
-std::string Quoted(std::string_view word) {
-    // Built piece by piece: GCC 12 warns falsely about "'" + std::string(...).
-    std::string quoted(1, '\'');
-    quoted.append(word);
-    quoted += '\'';
-    return quoted;
-}
+std::string Quoted(std::string_view word) { return QuotedText(word); }
 
 // Reads a "TIME frame SECONDS" line onto `frames`; returns the fault, empty when there is none.
 std::string ReadFrame(const std::vector<std::string_view>& words, std::vector<float>& frames) {
@@ -137,13 +132,17 @@ std::optional<FingerScript> ParseFingerScript(std::string_view text, std::string
 }
 
 std::optional<FingerScript> LoadFingerScript(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be read";
+    std::string text;
+    switch (ReadRegularFile(path, kMaxFingerScriptBytes, text, error)) {
+    case FileRead::Read:
+        return ParseFingerScript(text, path.string(), error);
+    case FileRead::Missing:
+        error = path.string() + ": there is no such file";
         return std::nullopt;
+    case FileRead::Failed:
+        break;
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseFingerScript(text, path.string(), error);
+    return std::nullopt;
 }
 
 }  // namespace platform

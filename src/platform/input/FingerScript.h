@@ -37,7 +37,10 @@ struct FingerScript {
 // A script read from `text`; on the first fault, nothing, with `error` set to "<name>:<line>: <the fault>".
 std::optional<FingerScript> ParseFingerScript(std::string_view text, std::string_view name,
                                               std::string& error);
-// The same for a file, named in errors by its path.
+// A recording holds about two lines a frame: an hour at 60 frames a second takes some 10 MB.
+inline constexpr size_t kMaxFingerScriptBytes = size_t{64} << 20;
+
+// The same for a regular file of at most kMaxFingerScriptBytes, named in errors by its path.
 std::optional<FingerScript> LoadFingerScript(const std::filesystem::path& path, std::string& error);
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/input/FingerTracker.h"
 
+#include "platform/app/Log.h"
+
 #include <algorithm>
+#include <string>
 
 namespace platform {
 
@@ -13,15 +16,22 @@ FingerTracker::Tracked* FingerTracker::Find(const FingerSource& source, ContactI
 }
 
 int FingerTracker::LowestFreeIndex() const {
-    int index = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Tracked& t) { return t.index == index; }))
-        ++index;
-    return index;
+    // n fingers hold at most n indices, so one of the first n + 1 is free.
+    std::vector<bool> taken(fingers_.size() + 1);
+    for (const Tracked& t : fingers_)
+        if (static_cast<size_t>(t.index) < taken.size()) taken[static_cast<size_t>(t.index)] = true;
+    return static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
 }
 
 void FingerTracker::Press(const FingerSource& source, ContactId contact, Vector2 position) {
     if (Tracked* down = Find(source, contact)) {
         down->position = position;
+        return;
+    }
+    if (fingers_.size() >= kMaxFingers) {
+        if (!warnedFull_)
+            Log::Warning("more than " + std::to_string(kMaxFingers) + " fingers are down at once; the others are ignored");
+        warnedFull_ = true;
         return;
     }
     fingers_.push_back({&source, contact, LowestFreeIndex(), position, position});

@@ -5,6 +5,7 @@
 #include "platform/input/Finger.h"
 #include "platform/input/FingerSource.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -20,6 +21,9 @@ struct FingerFrame {
 
 class FingerTracker {
 public:
+    // Far more than any screen reports; contacts beyond it are ignored, with one warning.
+    static constexpr size_t kMaxFingers = 64;
+
     void Press(const FingerSource& source, ContactId contact, Vector2 position);
     void Move(const FingerSource& source, ContactId contact, Vector2 position);
     void Release(const FingerSource& source, ContactId contact);
@@ -44,6 +48,7 @@ private:
 
     std::vector<Tracked> fingers_;
     FingerFrame frame_;
+    bool warnedFull_ = false;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/assets/JsonFieldReader.h"
+#include "platform/render/FontTables.h"
 
 #include <nlohmann/json.hpp>
 #include <stb/stb_rect_pack.h>
@@ -11,8 +12,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace platform {
@@ -55,8 +54,9 @@ Font::Baked Font::Bake(std::string name, std::string bytes, float bakeSize, std:
     auto face = std::make_unique<Face>();
     face->bytes = std::move(bytes);
     const auto* data = reinterpret_cast<const unsigned char*>(face->bytes.data());
+    if (!CheckFontTables(face->bytes, error)) return {};
     int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (face->bytes.size() < 12 || offset < 0 || !stbtt_InitFont(&face->info, data, offset)) {
+    if (offset < 0 || !stbtt_InitFont(&face->info, data, offset)) {
         error = "the file is not a TrueType font";
         return {};
     }
@@ -134,6 +134,7 @@ float Font::Kerning(char32_t first, char32_t second) const {
 }
 
 std::vector<std::unique_ptr<Asset>> LoadFontFile(const AssetFile& file, AssetErrors& errors) {
+    const size_t faultsBefore = errors.size();
     std::string fontFile;
     float bakeSize = 64;
     std::vector<PendingReference> unused;
@@ -142,20 +143,17 @@ std::vector<std::unique_ptr<Asset>> LoadFontFile(const AssetFile& file, AssetErr
     fields.Field("bakeSize", bakeSize);
     fields.ReportUnknownFields("a font");
     if (fontFile.empty()) errors.push_back({file.fileName, "/file", "a font names its TrueType file"});
-    if (!errors.empty()) return {};
+    if (errors.size() != faultsBefore) return {};
 
     std::string error;
     std::optional<std::filesystem::path> path = file.root.Resolve(NextTo(file.fileName, fontFile), error);
-    std::ifstream in;
-    if (path) in.open(*path, std::ios::binary);
-    if (!in) {
-        errors.push_back(
-            {file.fileName, "/file", path ? "cannot read the font file '" + path->string() + "'" : error});
+    std::optional<std::string> bytes = path ? ReadTextFile(*path, error) : std::nullopt;
+    if (!bytes) {
+        errors.push_back({file.fileName, "/file", error});
         return {};
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string name = std::filesystem::path(file.path).filename().string();
-    Font::Baked baked = Font::Bake(name, std::move(bytes), bakeSize, error);
+    Font::Baked baked = Font::Bake(name, std::move(*bytes), bakeSize, error);
     if (!baked.font) {
         errors.push_back({file.fileName, "/file", error});
         return {};

@@ -51,10 +51,20 @@ TEST_P(FaultySettings, AreRefusedWithTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaultySettings,
-    ::testing::Values(BadSettings{"{", "ProjectSettings.json: is not a JSON object"},
+    ::testing::Values(BadSettings{"{", "ProjectSettings.json: malformed JSON at byte 2 (line 1, column 2)"},
+                    BadSettings{"[]", "ProjectSettings.json: is not a JSON object"},
                     BadSettings{R"({"fixedTimestep": 0})",
-                                "ProjectSettings.json: /fixedTimestep: expected a number of seconds above 0 and at most 1"},
-                    BadSettings{R"({"gravity": [0, "down", 0]})", "ProjectSettings.json: /gravity: expected [x, y, z]"},
+                                "ProjectSettings.json: /fixedTimestep: expected a number of seconds from 0.0001 to 1"},
+                    // Above 0 as a double, 0 as a float.
+                    BadSettings{R"({"fixedTimestep": 1e-300})",
+                                "ProjectSettings.json: /fixedTimestep: expected a number of seconds from 0.0001 to 1"},
+                    BadSettings{R"({"gravity": [0, "down", 0]})",
+                                "ProjectSettings.json: /gravity: expected [x, y, z] in m/s², each from -1000 to 1000"},
+                    // Infinite as a float.
+                    BadSettings{R"({"gravity": [0, 1e300, 0]})",
+                                "ProjectSettings.json: /gravity: expected [x, y, z] in m/s², each from -1000 to 1000"},
+                    BadSettings{"{\n  \"tags\": [\"a\"\n  \"b\"]}",
+                                "ProjectSettings.json: malformed JSON at byte 22 (line 3, column 5)"},
                     BadSettings{R"({"layers": {"ground": 32}})",
                                 "ProjectSettings.json: /layers/ground: expected a layer number from 0 to 31"},
                     BadSettings{R"({"layers": {"a": 8, "b": 8}})",
@@ -63,6 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ProjectSettings.json: /ignoreCollisions/0: unknown layer 'ground'"},
                     BadSettings{R"({"tags": [""]})", "ProjectSettings.json: /tags/0: expected a tag name"},
                     BadSettings{R"({"gravty": [0, -9.81, 0]})", "ProjectSettings.json: /gravty: unknown setting 'gravty'"}));
+
+// Each tag is kept once, in the order of its first mention, however long the list.
+TEST(ProjectSettings, ALongListOfTagsKeepsEachOnce) {
+    std::string tags;
+    for (int i = 0; i < 200000; ++i) tags += (i ? ",\"t" : "\"t") + std::to_string(i % 100000) + "\"";
+    AssetFolder folder;
+    folder.Write("ProjectSettings.json", "{\"tags\": [" + tags + "]}");
+    AssetErrors errors;
+    std::optional<ProjectSettings> settings = LoadProjectSettings(AssetRoot(folder.path()), errors);
+    ASSERT_TRUE(settings) << errors.front().ToString();
+    ASSERT_EQ(settings->tags.size(), 100000u + ProjectSettings().tags.size());
+    EXPECT_EQ(settings->tags.back(), "t99999");
+    EXPECT_TRUE(settings->HasTag("t5"));
+}
 
 TEST(ProjectSettings, AMissingFileIsNamed) {
     AssetFolder folder;

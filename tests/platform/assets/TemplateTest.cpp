@@ -129,9 +129,24 @@ TEST_F(AssetTest, NestedTemplateTakesOverridesNamePlacementAndExtraParts) {
 
 struct Faulty {
     const char* name;
-    const char* content;
-    const char* fault;  // the one fault expected, as reported
+    std::string content;
+    std::string fault;  // the one fault expected, as reported
 };
+
+// `levels` objects, each the only child of the one before, around `innermost`.
+std::string NestedChildren(size_t levels, std::string_view innermost = "{}") {
+    std::string json;
+    for (size_t i = 0; i < levels; ++i) json += R"({"children": [)";
+    json += innermost;
+    for (size_t i = 0; i < levels; ++i) json += "]}";
+    return json;
+}
+
+std::string Repeated(std::string_view piece, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
 
 class FaultyTemplate : public AssetTest, public ::testing::WithParamInterface<Faulty> {};
 
@@ -140,6 +155,7 @@ TEST_P(FaultyTemplate, IsRefusedWithTheFileAndThePlace) {
     folder.Write("Resources/Loop/A.json", R"({ "children": [ { "template": "Loop/B" } ] })");
     folder.Write("Resources/Loop/B.json", R"({ "children": [ { "template": "Loop/A" } ] })");
     folder.Write("Resources/Loop/Leaf.json", R"({ "children": [ { "name": "Arm" } ] })");
+    folder.Write("Resources/Loop/Deep.json", NestedChildren(40));
     StartEngine();
     AssetErrors errors;
     EXPECT_EQ(database().Load("Maps/level3", errors), nullptr);
@@ -159,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         Faulty{"TooBig", R"({"components": [{"type": "Crate", "count": 3000000000}]})",
                "Resources/Maps/level3.json: /components/0/count: expected a whole number that fits 32 bits"},
         Faulty{"BadVector", R"({"position": [1, 2]})", "Resources/Maps/level3.json: /position: expected [x, y, z]"},
+        // Finite as doubles, infinite as floats.
+        Faulty{"VectorBeyondAFloat", R"({"position": [1e300, 0, 0]})",
+               "Resources/Maps/level3.json: /position: expected [x, y, z]"},
+        Faulty{"NumberBeyondAFloat", R"({"components": [{"type": "Lamp", "brightness": 1e39}]})",
+               "Resources/Maps/level3.json: /components/0/brightness: expected a number"},
         Faulty{"BadEnum", R"({"components": [{"type": "Crate", "mood": "Happy"}]})",
                "Resources/Maps/level3.json: /components/0/mood: expected one of Calm, Angry, Asleep"},
         Faulty{"BadColour", R"({"components": [{"type": "Crate", "tint": "#12"}]})",
@@ -183,7 +204,23 @@ INSTANTIATE_TEST_SUITE_P(
         Faulty{"UnknownKey", R"({"childs": []})", "Resources/Maps/level3.json: /childs: unknown key 'childs' of an object"},
         Faulty{"TransformAsComponent", R"({"components": [{"type": "Transform"}]})",
                "Resources/Maps/level3.json: /components/0/type: the Transform is set with position, rotation and scale"},
-        Faulty{"Malformed", R"({"name": "x",)", "Resources/Maps/level3.json: malformed JSON at byte 14"},
+        Faulty{"Malformed", R"({"name": "x",)", "Resources/Maps/level3.json: malformed JSON at byte 14 (line 1, column 14)"},
+        Faulty{"MalformedOnALaterLine", "{\n  \"name\": \"x\"\n  \"tag\": 1\n}",
+               "Resources/Maps/level3.json: malformed JSON at byte 23 (line 3, column 7)"},
+        // The bracket that goes one level deeper than the limit is named: the object and 255 arrays fit, and
+        // the first array opens at column 11.
+        Faulty{"NestedTooDeep", R"({"layer": )" + Repeated("[", 100000) + Repeated("]", 100000) + "}",
+               "Resources/Maps/level3.json: the JSON nests deeper than 256 levels at line 1, column " +
+                   std::to_string(11 + 255)},
+        Faulty{"ChildrenNestedTooDeep", NestedChildren(70),
+               "Resources/Maps/level3.json: " + Repeated("/children/0", 64) + ": objects nest deeper than 64 levels"},
+        // Loop/Deep is 41 levels deep; placed 30 levels down, it would reach 71.
+        Faulty{"InstanceNestedTooDeep", NestedChildren(30, R"({"template": "Loop/Deep"})"),
+               "Resources/Maps/level3.json: " + Repeated("/children/0", 30) + "/template: objects nest deeper than 64 levels"},
+        Faulty{"ValueCutInTheMessage", R"({"layer": [")" + Repeated("w", 200) + R"("]})",
+               "Resources/Maps/level3.json: /layer: unknown layer [\"" + Repeated("w", 78) + "..."},
+        Faulty{"ControlBytesEscaped", R"({"layer": "\u001b[2J"})",
+               "Resources/Maps/level3.json: /layer: unknown layer \"\\u001b[2J\""},
         Faulty{"HugeNumber", R"({"position": [1e999, 0, 0]})",
                "Resources/Maps/level3.json: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
         Faulty{"NotAnObject", R"([1, 2])", "Resources/Maps/level3.json: expected an object"},

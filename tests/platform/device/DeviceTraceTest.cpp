@@ -22,7 +22,10 @@ public:
         std::string error;
         opened_ = Trace::Open(path.string(), error);
     }
-    ~OpenTrace() { Trace::Close(); }
+    ~OpenTrace() {
+        std::string ignored;
+        Trace::Close(ignored);
+    }
     bool opened() const { return opened_; }
 
 private:

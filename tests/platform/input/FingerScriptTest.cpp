@@ -109,7 +109,7 @@ TEST(FingerScriptFile, LoadsAFileAndNamesItsPathInFaults) {
     EXPECT_EQ((folder / "bad.txt").string() + ":2: unknown action 'lift' (expected down, move or up)", error);
 
     EXPECT_FALSE(LoadFingerScript(folder / "missing.txt", error));
-    EXPECT_EQ((folder / "missing.txt").string() + ": cannot be read", error);
+    EXPECT_EQ((folder / "missing.txt").string() + ": there is no such file", error);
 }
 
 TEST(FingerScriptFile, TheExampleInTheFormatDescriptionIsAValidScript) {

@@ -3,6 +3,8 @@
 #include "FingerLog.h"
 
 #include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/input/FingerTracker.h"
 #include "platform/input/ScriptedFingers.h"
 #include "platform/input/TouchInput.h"
 
@@ -122,6 +124,28 @@ TEST(ScriptedFinger, AnEventOnAFrameBoundaryLandsOnThatFrameThoughFrameTimesAddU
     // 0.02f is a little under 0.02, so five frames add up to a little under 0.1.
     for (int i = 0; i < 5; ++i) engine.RunFrame(0.02f);
     EXPECT_EQ((Lines{"5 A down #0 (1,2) (0,0)", "5 A update #0 (1,2) (0,0)"}), log.lines);
+}
+
+// Ten thousand contacts in one frame: the first fingers get the lowest indices up to the limit, the rest are
+// ignored with one warning, and the frame stays quick.
+TEST(ScriptedFinger, ContactsBeyondTheLimitAreIgnoredWithOneWarning) {
+    Engine engine;
+    TouchInput& input = engine.service<TouchInput>();
+    std::string script;
+    for (int contact = 0; contact < 10000; ++contact) script += "0.05 down 270 800 " + std::to_string(contact) + "\n";
+    for (int contact = 0; contact < 10000; ++contact) script += "0.10 up " + std::to_string(contact) + "\n";
+    Play(input, script);
+    std::vector<int> down;
+    int up = 0;
+    FingerSubscription downs = input.Subscribe(FingerEvent::Down, [&](const Finger& f) { down.push_back(f.index); });
+    FingerSubscription ups = input.Subscribe(FingerEvent::Up, [&](const Finger&) { ++up; });
+    LogCapture log;
+    RunFrames(engine, 8);
+
+    ASSERT_EQ(down.size(), FingerTracker::kMaxFingers);
+    for (size_t i = 0; i < down.size(); ++i) EXPECT_EQ(down[i], static_cast<int>(i));
+    EXPECT_EQ(up, static_cast<int>(FingerTracker::kMaxFingers));
+    EXPECT_EQ(log.Count("more than 64 fingers are down at once; the others are ignored"), 1u);
 }
 
 }  // namespace

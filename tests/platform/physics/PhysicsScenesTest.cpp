@@ -7,10 +7,10 @@
 #include "platform/physics/sandbox/VelocityDriver.h"
 #include "support/BuildAssets.h"
 
-#include <sys/wait.h>
+#include "support/RunCommand.h"
+
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 
@@ -57,23 +57,13 @@ TEST(PhysicsScenes, SandboxRunnerBouncesAroundTheArenaThroughTheCheckpointAndKno
     EXPECT_GE(moved, 5) << "the pile was knocked over";
 }
 
-std::string RunMedevac(const std::string& arguments) {
-    std::string command = std::string(MEDEVAC_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return "popen failed";
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    pclose(pipe);
-    return output;
-}
-
 TEST(PhysicsScenes, BenchmarkSceneRunsSixtySecondsAndReportsWhatItCounted) {
     std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("medevac-physics-bench-" + std::to_string(::getpid()));
     std::string output =
-        RunMedevac(std::string("--headless --scene PhysicsBench --frames 3000 --frame-time 0.02") +
-                   " --assets " + MEDEVAC_BUILD_ASSETS + " --data-dir " + data.string());
+        platform::testing::RunMedevac(std::string("--headless --scene PhysicsBench --frames 3000 --frame-time 0.02") +
+                                      " --assets " + MEDEVAC_BUILD_ASSETS + " --data-dir " + data.string())
+            .output;
     std::filesystem::remove_all(data);
 
     size_t at = output.find("PhysicsBench: ");

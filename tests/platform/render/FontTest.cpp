@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST_P(FontFaults, AreReportedWithTheFileAndNothingLoads) {
     root.Write("Resources/Fonts/Face.json", c.json);
     if (c.withFontFile) std::filesystem::copy_file(BuiltFont, root / "Resources/Fonts/Face.ttf");
     root.Write("Resources/Fonts/Garbage.ttf", "this is no font at all");
+    root.Write("Resources/Fonts/Short.ttf", platform::testing::ReadBytes(BuiltFont).substr(0, 2000));
     EngineSettings settings;
     settings.assetRoot = AssetRoot(root.path());
     Engine engine(settings);
@@ -125,11 +127,105 @@ INSTANTIATE_TEST_SUITE_P(
         FontFault{"MissingFile", R"({"kind": "font", "file": "Face.ttf"})", false, "cannot read"},
         FontFault{"NotAFont", R"({"kind": "font", "file": "Garbage.ttf"})", false, "not a TrueType font"},
         FontFault{"NoFileNamed", R"({"kind": "font"})", false, "names its TrueType file"},
+        FontFault{"Truncated", R"({"kind": "font", "file": "Short.ttf"})", false, "runs past the end of the file"},
+        FontFault{"AFolder", R"({"kind": "font", "file": "."})", false, "it is a folder"},
         FontFault{"OutsideTheRoot", R"({"kind": "font", "file": "../../../x.ttf"})", false, ""},
         FontFault{"BakeSizeTooLarge", R"({"kind": "font", "file": "Face.ttf", "bakeSize": 900})", true,
                   "bake size"},
         FontFault{"UnknownKey", R"({"kind": "font", "file": "Face.ttf", "size": 9})", true, "size"}),
     [](const ::testing::TestParamInfo<FontFault>& fault) { return std::string(fault.param.name); });
+
+// The real font with one change: big-endian numbers written at an offset from a table's start.
+class DamagedFont {
+public:
+    DamagedFont() : bytes_(platform::testing::ReadBytes(BuiltFont)) {}
+
+    DamagedFont& Set16(std::string_view table, size_t at, uint16_t value) {
+        size_t offset = TableOffset(table) + at;
+        bytes_[offset] = static_cast<char>(value >> 8);
+        bytes_[offset + 1] = static_cast<char>(value & 0xff);
+        return *this;
+    }
+    DamagedFont& Cut(size_t size) {
+        bytes_.resize(size);
+        return *this;
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    size_t Read(size_t at, int count) const {
+        size_t value = 0;
+        for (int i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes_[at + static_cast<size_t>(i)]);
+        return value;
+    }
+    size_t TableOffset(std::string_view tag) const {
+        for (size_t i = 0, count = Read(4, 2); i < count; ++i)
+            if (std::string_view(bytes_).substr(12 + 16 * i, 4) == tag) return Read(12 + 16 * i + 8, 4);
+        throw std::logic_error("the font has no such table");
+    }
+
+    std::string bytes_;
+};
+
+struct FontDamage {
+    const char* name;
+    DamagedFont font;
+    const char* fault;
+};
+
+class FontDamages : public ::testing::TestWithParam<FontDamage> {};
+
+TEST_P(FontDamages, AreRefusedBeforeTheRasteriserReadsThem) {
+    std::string error;
+    Font::Baked baked = Font::Bake("Face", GetParam().font.bytes(), 32, error);
+    EXPECT_EQ(baked.font, nullptr);
+    EXPECT_NE(error.find(GetParam().fault), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FontDamages,
+    ::testing::Values(FontDamage{"CutInTheDirectory", DamagedFont().Cut(100), "too short"},
+                      FontDamage{"CutAfterTheDirectory", DamagedFont().Cut(2000), "'GPOS' table runs past the end"},
+                      FontDamage{"GlyphPastItsTable", DamagedFont().Set16("loca", 20, 0xffff), "'loca' table is damaged"},
+                      FontDamage{"MoreMetricsThanTheTableHolds", DamagedFont().Set16("hhea", 34, 0xffff),
+                                 "'hmtx' table is damaged"},
+                      FontDamage{"CharacterMapPastItsTable", DamagedFont().Set16("cmap", 8, 0x7fff),
+                                 "'cmap' table is damaged"},
+                      FontDamage{"KerningPairsPastTheTable", DamagedFont().Set16("kern", 10, 0xffff),
+                                 "'kern' table is damaged"},
+                      FontDamage{"PositionLookupsPastTheTable", DamagedFont().Set16("GPOS", 8, 0xfff0),
+                                 "'GPOS' table is damaged"}),
+    [](const ::testing::TestParamInfo<FontDamage>& damage) { return std::string(damage.param.name); });
+
+// Every length the font could be cut to is refused; run in the sanitizer build, no read strays out of the file.
+TEST(FontDamage, EveryCutOfTheFontIsRefused) {
+    const std::string whole = platform::testing::ReadBytes(BuiltFont);
+    for (size_t size = 0; size < whole.size(); size += 4099) {
+        std::string error;
+        EXPECT_EQ(Font::Bake("Face", whole.substr(0, size), 32, error).font, nullptr) << size;
+        EXPECT_FALSE(error.empty()) << size;
+    }
+}
+
+// Random bytes overwritten anywhere in the font: each damaged copy is baked or refused with a reason, and in
+// the sanitizer build no read strays outside the file.
+TEST(FontDamage, RandomDamageIsBakedOrRefused) {
+    const std::string whole = platform::testing::ReadBytes(BuiltFont);
+    std::mt19937 random(20);
+    std::uniform_int_distribution<size_t> place(0, whole.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int refused = 0;
+    for (int copy = 0; copy < 300; ++copy) {
+        std::string damaged = whole;
+        for (int i = 0; i < 8; ++i) damaged[place(random)] = static_cast<char>(byte(random));
+        std::string error;
+        Font::Baked baked = Font::Bake("Face", std::move(damaged), 4, error);
+        EXPECT_EQ(baked.font == nullptr, !error.empty()) << copy << ": " << error;
+        refused += baked.font == nullptr;
+    }
+    // Most bytes of a font are outlines and names that any value suits; some damage must still be caught.
+    EXPECT_GT(refused, 0);
+}
 
 struct Alignment {
     TextAnchor anchor;

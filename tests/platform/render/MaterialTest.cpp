@@ -128,6 +128,37 @@ TEST_F(RenderAssets, TemplateNamesMeshAndMaterialFiles) {
     EXPECT_EQ(Resources::Load<Mesh>("Meshes/Cube")->vertexCount(), PrimitiveMesh(PrimitiveType::Cube)->vertexCount());
 }
 
+// A broken material named by many renderers: the first fault about it carries its own fault, the rest only
+// name it.
+TEST_F(RenderAssets, AnAssetThatDoesNotLoadGivesItsCauseOnce) {
+    Write("Resources/Materials/Red.json", R"({"kind": "material", "colour": "#ff0000"})");
+    Write("Resources/Platform.json", R"({"components": [{"type": "MeshRenderer",
+         "sharedMaterials": [{"asset": "Materials/Red"}, {"asset": "Materials/Red"}, {"asset": "Materials/Red"}]}]})");
+    Engine engine(Settings());
+    AssetErrors errors;
+    EXPECT_EQ(engine.assets().Load("Platform", errors), nullptr);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].ToString(), "Resources/Platform.json: /components/0/sharedMaterials/0: no asset at 'Materials/Red' "
+                                    "(Resources/Materials/Red.json: unknown field 'colour' of a material)");
+    EXPECT_EQ(errors[1].ToString(), "Resources/Platform.json: /components/0/sharedMaterials/1: no asset at 'Materials/Red'");
+    EXPECT_EQ(errors[2].ToString(), "Resources/Platform.json: /components/0/sharedMaterials/2: no asset at 'Materials/Red'");
+}
+
+// The header's size is checked before decoding: a small file may claim an image of gigabytes.
+TEST_F(RenderAssets, AnImageWiderThanTheLimitIsRefusedBeforeItIsDecoded) {
+    const int wide = Texture::MaxSide + 1;
+    std::vector<uint8_t> row(static_cast<size_t>(wide) * 4, 200);
+    std::string error;
+    ASSERT_TRUE(WritePng(root_ / "Resources/wide.png", wide, 1, row, error)) << error;
+    Write("Resources/Thing.json", R"({"kind": "material", "mainTexture": "wide.png"})");
+    Engine engine(Settings());
+    AssetErrors errors;
+    EXPECT_EQ(engine.assets().Load("Thing", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), "Resources/Thing.json: /mainTexture: the image 'Resources/wide.png' is 4097 x 1 "
+                                    "pixels; a side may have at most 4096");
+}
+
 struct BadFile {
     std::string text;
     std::string fault;

@@ -18,7 +18,9 @@ namespace {
 using namespace platform;
 using platform::testing::TempFolder;
 
+// The faults of the folder's effects; the folder gets the first scene a project needs.
 std::vector<std::string> Faults(const TempFolder& folder) {
+    folder.Write("Scenes/Main.json", R"({"objects": []})");
     std::vector<std::string> faults;
     for (const AssetError& error : CheckAssets(AssetRoot(folder.path()))) faults.push_back(error.ToString());
     return faults;
