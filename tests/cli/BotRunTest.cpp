@@ -1,6 +1,7 @@
 // The built-in player from the command line on a test course: the summary of a run of levels against the
 // trace and the stored progress, and the same run twice giving the same trace.
 
+#include "support/MapNine.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
 #include "support/TraceFile.h"
@@ -26,14 +27,9 @@ using platform::testing::TraceFile;
 
 // The built game's assets with a test course as map 9: soldiers in groups on both sides of the lane, barrels
 // between them, a tank patrolling beside the lane, then the finish line, the beds and the end.
-struct TestCourse {
-    TempFolder dir;
-    std::filesystem::path root = dir / "assets";
-
+struct TestCourse : platform::testing::MapNine {
     TestCourse() {
-        std::filesystem::copy(MEDEVAC_BUILD_ASSETS, root, std::filesystem::copy_options::recursive);
-        json level = json::parse(std::ifstream(root / "Resources/Maps/level1.json"));
-        level["name"] = "level9";
+        json level = LevelOne();
         json& children = level["children"];
         for (json& child : children) {
             if (child["name"] == "Soldiers") {
@@ -50,7 +46,7 @@ struct TestCourse {
         children.push_back({{"template", "Pieces/FinishLine"}, {"position", {0, 0, 100}}});
         children.push_back({{"template", "Pieces/FinishArea"}, {"position", {0, 0, 100}}});
         children.push_back({{"template", "Pieces/CourseEnd"}, {"position", {0, 0, 230}}});
-        std::ofstream(root / "Resources/Maps/level9.json") << level.dump(1);
+        Write(level);
     }
 
     RunResult Run(const std::string& name, const std::string& options) const {
@@ -58,7 +54,6 @@ struct TestCourse {
         return RunMedevac("--headless --frames 36000 --map 9 --seed 3 --assets " + root.string() + " --data-dir " +
                           (dir / name).string() + " --trace " + (dir / (name + ".jsonl")).string() + " " + options);
     }
-    std::vector<json> Trace(const std::string& name) const { return TraceFile::ReadLines(dir / (name + ".jsonl")); }
 };
 
 TEST(BotRun, ASummaryLinePerLevelAgreesWithTheTraceAndTheStoredGold) {

@@ -4,6 +4,7 @@
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/WavFile.h"
+#include "support/MapNine.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
 #include "support/TraceFile.h"
@@ -32,14 +33,9 @@ using platform::testing::TraceFile;
 // Level 1's start on a course of our own, as map 9, all in the lane: five soldiers, barrels, three soldiers,
 // a ramp, a grenade post beside the lane whose bomb lands ahead of the runner, four more soldiers, the finish
 // line, the beds and the end.
-struct SoundCourse {
-    TempFolder dir;
-    std::filesystem::path root = dir / "assets";
-
+struct SoundCourse : platform::testing::MapNine {
     SoundCourse() {
-        std::filesystem::copy(MEDEVAC_BUILD_ASSETS, root, std::filesystem::copy_options::recursive);
-        json level = json::parse(std::ifstream(root / "Resources/Maps/level1.json"));
-        level["name"] = "level9";
+        json level = LevelOne();
         json children = json::array();
         for (json& child : level["children"]) {
             if (child["name"] == "Pieces" || child["name"] == "Finish" || child["name"] == "Dressing") continue;
@@ -58,7 +54,7 @@ struct SoundCourse {
                                    {"Pieces/FinishLine", 0, 80}, {"Pieces/FinishArea", 0, 80}, {"Pieces/CourseEnd", 0, 210}})
             children.push_back({{"template", piece}, {"position", {x, 0, z}}});
         level["children"] = children;
-        std::ofstream(root / "Resources/Maps/level9.json") << level.dump(1);
+        Write(level);
 
         // A touch that starts the race; after the first knock off the barrels a drag left round them and back
         // into the lane; at the won screen a tap on the next-level button.
@@ -84,7 +80,6 @@ struct SoundCourse {
                           " --data-dir " + (dir / name).string() + " --trace " + (dir / (name + ".jsonl")).string() +
                           " --input " + (dir / "script.txt").string() + " " + options);
     }
-    std::vector<json> Trace(const std::string& name) const { return TraceFile::ReadLines(dir / (name + ".jsonl")); }
     // Preferences stored in the data folder of the run `name` before it starts.
     void Store(const std::string& name, const json& values) const { dir.Write(name + "/prefs.json", values.dump()); }
 };
