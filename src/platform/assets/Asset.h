@@ -8,10 +8,15 @@
 
 namespace platform {
 
+class FieldVisitor;
+
 class Asset : public Object {
 public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+
+    // The references this asset holds to other assets; the unused-asset sweep keeps what they name.
+    virtual void VisitFields(FieldVisitor&) {}
 
 protected:
     Asset() = default;

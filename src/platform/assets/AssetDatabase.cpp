@@ -34,6 +34,7 @@ public:
             if (component.get() != root.transform()) component->VisitFields(*this);  // a transform refers to nothing
         for (Transform* child : root.transform()->children()) VisitTree(*child->gameObject());
     }
+    void VisitAsset(Asset& asset) { asset.VisitFields(*this); }
     bool Marked(const Object& object) const { return object.MarkedBy(walk_); }
 
 protected:
@@ -172,6 +173,11 @@ std::vector<Object*> AssetDatabase::LoadAll(std::string_view path) {
     return all;
 }
 
+Asset* AssetDatabase::Adopt(std::unique_ptr<Asset> asset) {
+    adopted_.push_back(std::move(asset));
+    return adopted_.back().get();
+}
+
 void AssetDatabase::UnloadUnusedAssets() {
     ReferenceMarker marker;
     for (Scene* scene : world_.liveScenes())
@@ -191,6 +197,9 @@ void AssetDatabase::UnloadUnusedAssets() {
             grew = true;
         }
     }
+    // An adopted asset that stays keeps the files it refers to (an instance keeps its source's texture).
+    std::erase_if(adopted_, [&](const std::unique_ptr<Asset>& asset) { return !kept(asset.get()); });
+    for (const auto& asset : adopted_) marker.VisitAsset(*asset);
     for (auto it = loaded_.begin(); it != loaded_.end();) {
         Loaded& loaded = it->second;
         GameObject* root = loaded.templateRoot.get();

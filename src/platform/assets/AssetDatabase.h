@@ -65,14 +65,18 @@ public:
     // The same, collecting the faults instead of logging them; nothing is cached for a path with faults.
     Object* Load(std::string_view path, AssetErrors& errors);
 
-    // Forgets every loaded asset that no component of a live scene refers to any more, and every template
-    // that no live object was copied from.
+    // Keeps an asset made at run time (a material instance) until a sweep finds nothing that refers to it.
+    Asset* Adopt(std::unique_ptr<Asset> asset);
+
+    // Forgets every loaded or adopted asset that no component of a live scene refers to any more, and every
+    // template that no live object was copied from.
     void UnloadUnusedAssets();
 
     // Builds the scene file assets/Scenes/NAME.json into `scene`; false with faults when it cannot.
     bool LoadScene(const std::string& name, Scene& scene, AssetErrors& errors);
 
     size_t loadedCount() const { return loaded_.size(); }
+    size_t adoptedCount() const { return adopted_.size(); }
 
 private:
     struct Loaded {
@@ -89,6 +93,7 @@ private:
     ProjectSettings settings_;
     Scene& storage_;
     std::map<std::string, Loaded, std::less<>> loaded_;
+    std::vector<std::unique_ptr<Asset>> adopted_;
     std::vector<std::string> loading_;  // the templates being built now, outermost first, to catch cycles
     std::map<std::string, bool, std::less<>> reported_;  // paths whose faults were logged
     std::map<std::string, AssetErrors, std::less<>> failed_;  // paths that did not load, with their faults

@@ -2,30 +2,24 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/scene/Fields.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Materials made at run time; they live as long as the engine.
-class MaterialInstances final : public EngineService {
+// The engine's plain white material, for as long as the engine runs.
+class DefaultMaterial final : public EngineService {
 public:
-    explicit MaterialInstances(Engine&) {
-        defaultMaterial_.SetName("Default-Material");
-    }
-    Material* Adopt(std::unique_ptr<Material> material) {
-        owned_.push_back(std::move(material));
-        return owned_.back().get();
-    }
-    Material* defaultMaterial() { return &defaultMaterial_; }
+    explicit DefaultMaterial(Engine&) { material_.SetName("Default-Material"); }
+    Material* material() { return &material_; }
 
 private:
-    Material defaultMaterial_;
-    std::vector<std::unique_ptr<Material>> owned_;
+    Material material_;
 };
 
 }  // namespace
@@ -37,10 +31,12 @@ Material* Material::NewInstance(const Material& source) {
     copy->mainTexture = source.mainTexture;
     copy->mainTextureOffset = source.mainTextureOffset;
     copy->mainTextureScale = source.mainTextureScale;
-    return Engine::Current().service<MaterialInstances>().Adopt(std::move(copy));
+    return static_cast<Material*>(Engine::Current().assets().Adopt(std::move(copy)));
 }
 
-Material* Material::Default() { return Engine::Current().service<MaterialInstances>().defaultMaterial(); }
+Material* Material::Default() { return Engine::Current().service<DefaultMaterial>().material(); }
+
+void Material::VisitFields(FieldVisitor& visitor) { visitor.Field("mainTexture", mainTexture); }
 
 bool Material::Known(std::string_view name) const {
     if (HasProperty(name)) return true;

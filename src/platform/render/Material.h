@@ -24,7 +24,7 @@ public:
 
     Material() = default;
 
-    // A new material with this one's values, kept by the engine for the rest of its run.
+    // A new material with this one's values, kept by the asset database while anything refers to it.
     static Material* NewInstance(const Material& source);
     // The engine's plain white material.
     static Material* Default();
@@ -45,6 +45,8 @@ public:
     void SetTextureScale(std::string_view name, const Vector2& scale);
 
     bool isTransparent() const { return color.a < 1; }
+
+    void VisitFields(FieldVisitor& visitor) override;
 
 private:
     bool Known(std::string_view name) const;

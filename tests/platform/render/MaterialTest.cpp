@@ -128,6 +128,34 @@ TEST_F(RenderAssets, TemplateNamesMeshAndMaterialFiles) {
     EXPECT_EQ(Resources::Load<Mesh>("Meshes/Cube")->vertexCount(), PrimitiveMesh(PrimitiveType::Cube)->vertexCount());
 }
 
+// A renderer's own instance lives while the renderer does and keeps its source's texture loaded; once the
+// renderer is gone the sweep releases both, so levels that paint their pieces leave nothing behind.
+TEST_F(RenderAssets, AnInstanceKeepsItsTextureWhileUsedAndIsReleasedByTheSweepAfter) {
+    std::vector<uint8_t> pixel = {10, 20, 30, 255};
+    std::string error;
+    std::filesystem::create_directories(root_ / "Resources/Materials");
+    ASSERT_TRUE(WritePng(root_ / "Resources/Materials/dot.png", 1, 1, pixel, error)) << error;
+    Write("Resources/Materials/Mult.json", R"({"kind": "material", "mainTexture": "dot.png"})");
+    Engine engine(Settings());
+    GameObject* piece = CreatePrimitive(PrimitiveType::Cube, "Piece");
+    MeshRenderer* renderer = piece->GetComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(Resources::Load<Material>("Materials/Mult"));
+    Ref<Material> own = renderer->material();
+    ASSERT_TRUE(own);
+
+    Resources::UnloadUnusedAssets();
+    ASSERT_TRUE(own);
+    ASSERT_NE(own->mainTexture.get(), nullptr) << "only the instance refers to the file now";
+    EXPECT_NEAR(own->mainTexture->GetPixel(0, 0).g, 20 / 255.0f, 1e-6f);
+    EXPECT_EQ(engine.assets().adoptedCount(), 1u);
+
+    DestroyImmediate(piece);
+    Resources::UnloadUnusedAssets();
+    EXPECT_FALSE(own);
+    EXPECT_EQ(engine.assets().adoptedCount(), 0u);
+    EXPECT_EQ(engine.assets().loadedCount(), 0u);
+}
+
 // A broken material named by many renderers: the first fault about it carries its own fault, the rest only
 // name it.
 TEST_F(RenderAssets, AnAssetThatDoesNotLoadGivesItsCauseOnce) {
