@@ -45,16 +45,16 @@ int StatusRank(const std::string& name) {
 
 }  // namespace
 
-SoakCheck::SoakCheck(std::function<int64_t()> residentKilobytes) : residentKilobytes_(std::move(residentKilobytes)) {
+SoakCheck::SoakCheck(std::function<ResidentMemory()> residentMemory) : residentMemory_(std::move(residentMemory)) {
     listener_ = platform::Trace::AddEventListener(
         [this](std::string_view name, std::initializer_list<platform::Trace::Argument> arguments) { Hear(name, arguments); });
 }
 
 SoakCheck::~SoakCheck() { platform::Trace::RemoveEventListener(listener_); }
 
-std::optional<int64_t> SoakCheck::residentNow() const {
-    if (!residentKilobytes_) return std::nullopt;
-    return residentKilobytes_();
+std::optional<ResidentMemory> SoakCheck::residentNow() const {
+    if (!residentMemory_) return std::nullopt;
+    return residentMemory_();
 }
 
 void SoakCheck::Hear(std::string_view name, std::initializer_list<platform::Trace::Argument> arguments) {
@@ -86,7 +86,7 @@ void SoakCheck::EnterLevel(int64_t level, int64_t map) {
         Fail(std::to_string(now.listeners) + " bus listeners where the first entry had " + std::to_string(first_->listeners));
     if (now.tweens != first_->tweens)
         Fail(std::to_string(now.tweens) + " live tweens where the first entry had " + std::to_string(first_->tweens));
-    if (levels_ == MemoryLevel && residentKilobytes_) residentAtLevel10_ = residentKilobytes_();
+    if (levels_ == MemoryLevel && residentMemory_) residentAtLevel10_ = residentMemory_();
 }
 
 void SoakCheck::Fail(std::string what) {

@@ -15,10 +15,16 @@
 
 namespace game {
 
+// The process's resident memory now and at its highest so far.
+struct ResidentMemory {
+    int64_t kilobytes = 0;
+    int64_t peakKilobytes = 0;
+};
+
 class SoakCheck {
 public:
-    // `residentKilobytes`, when given, is read at level 10 and at the end to tell how memory grew.
-    explicit SoakCheck(std::function<int64_t()> residentKilobytes = {});
+    // `residentMemory`, when given, is read at level 10 and at the end to tell how memory grew.
+    explicit SoakCheck(std::function<ResidentMemory()> residentMemory = {});
     ~SoakCheck();
     SoakCheck(const SoakCheck&) = delete;
     SoakCheck& operator=(const SoakCheck&) = delete;
@@ -27,8 +33,8 @@ public:
     const std::optional<std::string>& failure() const { return failure_; }
     int levelsEntered() const { return levels_; }
     // Memory at level 10, and now.
-    std::optional<int64_t> residentAtLevel10() const { return residentAtLevel10_; }
-    std::optional<int64_t> residentNow() const;
+    std::optional<ResidentMemory> residentAtLevel10() const { return residentAtLevel10_; }
+    std::optional<ResidentMemory> residentNow() const;
 
 private:
     struct Baseline {
@@ -41,10 +47,10 @@ private:
     void EnterLevel(int64_t level, int64_t map);
     void Fail(std::string what);
 
-    std::function<int64_t()> residentKilobytes_;
+    std::function<ResidentMemory()> residentMemory_;
     std::map<int64_t, size_t> objectsByMap_;
     std::optional<Baseline> first_;
-    std::optional<int64_t> residentAtLevel10_;
+    std::optional<ResidentMemory> residentAtLevel10_;
     std::optional<std::string> failure_;
     std::string where_;  // "level 7 (map 3)"
     int levels_ = 0;

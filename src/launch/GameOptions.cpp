@@ -17,13 +17,18 @@ namespace launch {
 
 namespace {
 
-// The process's resident memory, from the kernel's account of it; 0 where there is none.
-int64_t ResidentKilobytes() {
+// The process's resident memory, from the kernel's account of it; zeros where there is none.
+game::ResidentMemory ResidentMemory() {
+    game::ResidentMemory memory;
     std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
-    return 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) memory.kilobytes = std::atoll(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0) memory.peakKilobytes = std::atoll(line.c_str() + 6);
+    }
+    return memory;
 }
+
+double Megabytes(int64_t kilobytes) { return static_cast<double>(kilobytes) / 1024; }
 
 // The first of the game's options given, for a message that they have no game to act on.
 const char* FirstGameOption(const platform::LaunchOptions& options) {
@@ -74,7 +79,7 @@ bool ApplyGameOptions(const platform::LaunchOptions& options, platform::Engine& 
         touch.AddSource(std::make_unique<game::Bot>(mode));
     }
     if (options.chaos) touch.AddSource(std::make_unique<game::ChaosFingers>(options.seed.value_or(0)));
-    if (options.soak) run.soak = std::make_unique<game::SoakCheck>(ResidentKilobytes);
+    if (options.soak) run.soak = std::make_unique<game::SoakCheck>(ResidentMemory);
     return true;
 }
 
@@ -85,8 +90,9 @@ bool ReportSoak(const game::SoakCheck& soak) {
     }
     std::printf("soak: %d level entries, every check held", soak.levelsEntered());
     if (auto atTen = soak.residentAtLevel10(), now = soak.residentNow(); atTen && now)
-        std::printf("; resident memory %.1f MB at level 10, %.1f MB now", static_cast<double>(*atTen) / 1024,
-                    static_cast<double>(*now) / 1024);
+        std::printf("; resident memory %.1f MB at level 10 (peak %.1f MB), %.1f MB now (peak %.1f MB)",
+                    Megabytes(atTen->kilobytes), Megabytes(atTen->peakKilobytes), Megabytes(now->kilobytes),
+                    Megabytes(now->peakKilobytes));
     std::printf("\n");
     return true;
 }
