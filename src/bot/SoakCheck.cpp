@@ -12,7 +12,7 @@ namespace game {
 
 namespace {
 
-constexpr int MemoryLevel = 10;
+constexpr int FirstBaselineEntry = 10;
 
 size_t CountTree(const platform::GameObject& object) {
     size_t count = 1;
@@ -86,7 +86,11 @@ void SoakCheck::EnterLevel(int64_t level, int64_t map) {
         Fail(std::to_string(now.listeners) + " bus listeners where the first entry had " + std::to_string(first_->listeners));
     if (now.tweens != first_->tweens)
         Fail(std::to_string(now.tweens) + " live tweens where the first entry had " + std::to_string(first_->tweens));
-    if (levels_ == MemoryLevel && residentMemory_) residentAtLevel10_ = residentMemory_();
+    bool baseline = levels_ == FirstBaselineEntry || (levels_ > FirstBaselineEntry && added);
+    if (baseline && residentMemory_) {
+        residentAtBaseline_ = residentMemory_();
+        baselineEntry_ = levels_;
+    }
 }
 
 void SoakCheck::Fail(std::string what) {

@@ -23,7 +23,9 @@ struct ResidentMemory {
 
 class SoakCheck {
 public:
-    // `residentMemory`, when given, is read at level 10 and at the end to tell how memory grew.
+    // `residentMemory`, when given, is read at the baseline entry and at the end to tell how memory grew. The
+    // baseline is level entry 10, or a later one that built a map for the first time: the first build of a
+    // map grows the heap for good, which is not a leak.
     explicit SoakCheck(std::function<ResidentMemory()> residentMemory = {});
     ~SoakCheck();
     SoakCheck(const SoakCheck&) = delete;
@@ -32,8 +34,9 @@ public:
     // The first broken rule, naming the level and what broke; none while every rule holds.
     const std::optional<std::string>& failure() const { return failure_; }
     int levelsEntered() const { return levels_; }
-    // Memory at level 10, and now.
-    std::optional<ResidentMemory> residentAtLevel10() const { return residentAtLevel10_; }
+    // Memory at the baseline entry, that entry, and memory now.
+    std::optional<ResidentMemory> residentAtBaseline() const { return residentAtBaseline_; }
+    int baselineEntry() const { return baselineEntry_; }
     std::optional<ResidentMemory> residentNow() const;
 
 private:
@@ -50,7 +53,8 @@ private:
     std::function<ResidentMemory()> residentMemory_;
     std::map<int64_t, size_t> objectsByMap_;
     std::optional<Baseline> first_;
-    std::optional<ResidentMemory> residentAtLevel10_;
+    std::optional<ResidentMemory> residentAtBaseline_;
+    int baselineEntry_ = 0;
     std::optional<std::string> failure_;
     std::string where_;  // "level 7 (map 3)"
     int levels_ = 0;

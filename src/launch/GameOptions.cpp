@@ -89,10 +89,11 @@ bool ReportSoak(const game::SoakCheck& soak) {
         return false;
     }
     std::printf("soak: %d level entries, every check held", soak.levelsEntered());
-    if (auto atTen = soak.residentAtLevel10(), now = soak.residentNow(); atTen && now)
-        std::printf("; resident memory %.1f MB at level 10 (peak %.1f MB), %.1f MB now (peak %.1f MB)",
-                    Megabytes(atTen->kilobytes), Megabytes(atTen->peakKilobytes), Megabytes(now->kilobytes),
-                    Megabytes(now->peakKilobytes));
+    if (auto before = soak.residentAtBaseline(), now = soak.residentNow(); before && now)
+        std::printf("; resident memory %.1f MB (peak %.1f MB) at level entry %d, the first from 10 on after which "
+                    "every map entered had been built before; %.1f MB (peak %.1f MB) now",
+                    Megabytes(before->kilobytes), Megabytes(before->peakKilobytes), soak.baselineEntry(),
+                    Megabytes(now->kilobytes), Megabytes(now->peakKilobytes));
     std::printf("\n");
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/GameFixture.h"
 
 #include "bot/SoakCheck.h"
+#include "core/GameLaunch.h"
 #include "platform/scene/World.h"
 
 namespace game::testing {
@@ -42,6 +43,29 @@ TEST_F(SoakCheckTest, EntriesThatLeaveNothingBehindPassAndTheFirstLeftoverIsName
         EXPECT_NE(soak.failure()->find(c.named), std::string::npos) << *soak.failure();
         EXPECT_TRUE(session.engine.quitRequested());
     }
+}
+
+// The first build of a map grows the heap for good; the growth that counts is the one after every map was seen.
+TEST_F(SoakCheckTest, TheMemoryBaselineIsEntryTenOrTheLaterEntryThatFirstBuiltAMap) {
+    LoadFirstScene();
+    int64_t readings = 0;
+    SoakCheck soak([&readings] { return ResidentMemory{++readings, readings}; });
+    RunFrames(1);
+    GameLaunch& launch = *GameLaunch::Instance();
+    launch.TestOpen = true;
+    auto enter = [&](int map) {
+        launch.levelId = map;
+        TheGame().EnterLevel();
+    };
+    for (int entry = 2; entry <= 11; ++entry) enter(1 + entry % 2);
+    EXPECT_EQ(soak.baselineEntry(), 10);
+    ASSERT_TRUE(soak.residentAtBaseline());
+    EXPECT_EQ(soak.residentAtBaseline()->kilobytes, 1);
+    enter(3);
+    enter(1);
+    EXPECT_EQ(soak.baselineEntry(), 12) << "map 3 was built for the first time at entry 12";
+    EXPECT_EQ(soak.residentAtBaseline()->kilobytes, 2);
+    EXPECT_FALSE(soak.failure()) << *soak.failure();
 }
 
 TEST_F(SoakCheckTest, AStatusThatMovesBackIsNamed) {
