@@ -3,6 +3,7 @@
 // components in it; the building of bodies, colliders and joints (BulletBuild.cpp); the step, the poses it
 // writes back and the contacts it finds (BulletStep.cpp).
 
+#include "platform/physics/BulletBroadphase.h"
 #include "platform/physics/BulletDispatch.h"
 #include "platform/physics/BulletIslandWorld.h"
 #include "platform/physics/BulletRays.h"
@@ -30,7 +31,7 @@ struct PhysicsWorld::Impl {
     Engine& engine;
     btDefaultCollisionConfiguration configuration;
     physics_internal::Dispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    physics_internal::Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     physics_internal::LayerFilter filter;
     physics_internal::IslandWorld world{dispatcher, broadphase, solver, configuration};

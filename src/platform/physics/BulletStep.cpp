@@ -73,6 +73,7 @@ void PhysicsWorld::Impl::Refilter(btCollisionObject& o, int& cachedLayer, int la
     btBroadphaseProxy* proxy = o.getBroadphaseHandle();
     if (!proxy) return;
     proxy->m_collisionFilterGroup = GroupOf(layer);
+    broadphase.NoteGroup(GroupOf(layer));
     proxy->m_collisionFilterMask = MaskOf(layer);
     RefusedPairs refused(proxy, filter);
     broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&refused, &dispatcher);

@@ -170,5 +170,65 @@ TEST_F(LayerMatrixTest, LayersThatDoNotCollidePassThroughAndALayerChangeTakesEff
     EXPECT_LT(later->transform()->position().y, -5) << "the resting box woke and fell through";
 }
 
+// Layer 12 touches every named layer of the game but none; the unnamed layers it still touches.
+class AloofLayerTest : public PhysicsTest {
+protected:
+    static constexpr int Aloof = 12;
+    static constexpr int Unnamed = 20;
+    static ProjectSettings WithAnAloofLayer() {
+        ProjectSettings project = GameLayers();
+        project.layers[Aloof] = "strecherSoldier";
+        for (int layer = 0; layer < ProjectSettings::LayerCount; ++layer)
+            if (!project.layers[layer].empty() || layer == 0) {
+                project.collisionMasks[Aloof] &= ~(1u << layer);
+                project.collisionMasks[layer] &= ~(1u << Aloof);
+            }
+        return project;
+    }
+    AloofLayerTest() : PhysicsTest(WithAnAloofLayer()) {}
+
+    // A box on the aloof layer, gliding along x without gravity.
+    GameObject* Glider(const Vector3& from, float speed) {
+        GameObject* go = DynamicBox("Glider", from);
+        go->SetLayer(Aloof);
+        auto* body = go->GetComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetVelocity({speed, 0, 0});
+        return go;
+    }
+};
+
+TEST_F(AloofLayerTest, ABodyThatTouchesNothingIsFoundByRaysWhereItMovedTo) {
+    StaticBox("Wall", {3, 1, 0}, {0.5f, 2, 2});
+    GameObject* glider = Glider({0, 1, 0}, 5);
+    RunSteps(50);
+    float x = glider->transform()->position().x;
+    ASSERT_GT(x, 4.5f) << "it went through the wall";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.collider->name(), "Glider");
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10)) << "nothing left where it started";
+}
+
+TEST_F(AloofLayerTest, ABodyThatTouchesNothingMeetsWhatMovesOntoALayerItTouches) {
+    // The wall is on no layer the glider touches when the glider starts, and moves to one before they meet.
+    GameObject* wall = StaticBox("Wall", {3, 1, 0}, {0.5f, 2, 2});
+    GameObject* glider = Glider({0, 1, 0}, 5);
+    RunSteps(5);
+    wall->SetLayer(Unnamed);
+    RunSteps(50);
+    EXPECT_LT(glider->transform()->position().x, 2.8f) << "stopped at the wall";
+}
+
+TEST_F(AloofLayerTest, ABodyLeavingTheAloofLayerLandsOnTheGround) {
+    Ground();
+    GameObject* glider = Glider({0, 3, 0}, 0);
+    glider->GetComponent<Rigidbody>()->SetUseGravity(true);
+    RunSteps(5);
+    glider->SetLayer(0);
+    RunSteps(150);
+    EXPECT_NEAR(glider->transform()->position().y, 0.25f, 0.01f);
+}
+
 }  // namespace
 }  // namespace physics_test
