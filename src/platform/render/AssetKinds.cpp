@@ -2,10 +2,12 @@
 
 #include "platform/assets/JsonFieldReader.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshParts.h"
 #include "platform/render/Primitives.h"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <filesystem>
 #include <limits>
 
@@ -33,6 +35,9 @@ std::optional<std::vector<uint32_t>> ReadIndices(const json& value) {
     return indices;
 }
 
+// A renderer has a material for each sub-mesh; far more than a figure's colours is a mistake.
+constexpr int MaxPartSubMeshes = 16;
+
 class MeshFileReader {
 public:
     MeshFileReader(const AssetFile& file, AssetErrors& errors) : file_(file), errors_(errors) {}
@@ -41,9 +46,10 @@ public:
         const json& document = file_.document;
         for (auto& [key, value] : document.items())
             if (key != "kind" && key != "primitive" && key != "vertices" && key != "uv" && key != "triangles" &&
-                key != "subMeshes")
+                key != "subMeshes" && key != "parts")
                 Fault(JsonPointer("", key), "unknown key '" + key + "' of a mesh");
         if (document.contains("primitive")) return ReadPrimitive(document["primitive"]);
+        if (document.contains("parts")) return ReadParts(document["parts"]);
 
         std::vector<float> numbers, uvNumbers;
         std::vector<PendingReference> unused;
@@ -84,6 +90,53 @@ private:
         }
         if (file_.document.size() > 2) Fault("", "a primitive mesh lists no vertices or triangles");
         auto mesh = MakePrimitiveMesh(*type);
+        mesh->SetName(LastStep(file_.path));
+        return mesh;
+    }
+
+    // Built-in shapes, each placed like an object and put into one sub-mesh.
+    std::unique_ptr<Mesh> ReadParts(const json& list) {
+        if (file_.document.size() > 2) Fault("", "a mesh of parts lists no vertices or triangles");
+        if (!list.is_array() || list.empty()) {
+            Fault("/parts", "expected a list of parts");
+            return nullptr;
+        }
+        std::array<std::unique_ptr<Mesh>, 6> shapes;  // one of each built-in shape the parts use
+        std::vector<MeshPart> parts;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string pointer = "/parts/" + std::to_string(i);
+            const json& entry = list[i];
+            if (!entry.is_object()) {
+                Fault(pointer, "expected a part");
+                continue;
+            }
+            const json* name = entry.contains("primitive") ? &entry["primitive"] : nullptr;
+            std::optional<PrimitiveType> named =
+                name && name->is_string() ? PrimitiveTypeNamed(name->get<std::string>()) : std::nullopt;
+            if (!named)
+                Fault(JsonPointer(pointer, "primitive"),
+                      "expected one of Sphere, Capsule, Cylinder, Cube, Plane, Quad");
+            Vector3 position{0, 0, 0}, scale{1, 1, 1};
+            Quaternion rotation{1, 0, 0, 0};
+            int subMesh = 0;
+            std::vector<PendingReference> unused;
+            JsonFieldReader fields(entry, pointer, file_.fileName, errors_, unused, nullptr, {"primitive"});
+            fields.Field("position", position);
+            fields.Field("rotation", rotation);
+            fields.Field("scale", scale);
+            fields.Field("subMesh", subMesh);
+            fields.ReportUnknownFields("a mesh part");
+            if (subMesh < 0 || subMesh >= MaxPartSubMeshes)
+                Fault(JsonPointer(pointer, "subMesh"),
+                      "expected a sub-mesh from 0 to " + std::to_string(MaxPartSubMeshes - 1));
+            if (!named) continue;
+            const PrimitiveType type = named.value_or(PrimitiveType::Cube);
+            std::unique_ptr<Mesh>& shape = shapes[static_cast<size_t>(type)];
+            if (!shape) shape = MakePrimitiveMesh(type);
+            parts.push_back({shape.get(), math::TRS(position, rotation, scale), subMesh});
+        }
+        if (errors_.size() != faultsAtStart_) return nullptr;
+        auto mesh = MergeMeshParts(parts);
         mesh->SetName(LastStep(file_.path));
         return mesh;
     }

@@ -1,7 +1,10 @@
 #pragma once
-// The render asset files. Meshes are files of kind "mesh", either a built-in shape or listed vertices:
+// The render asset files. Meshes are files of kind "mesh": a built-in shape, listed vertices, or built-in
+// shapes placed like objects and joined, each part into the sub-mesh it names (0 when unset):
 //
 //   {"kind": "mesh", "primitive": "Cube"}
+//   {"kind": "mesh", "parts": [{"primitive": "Cube", "position": [0, 1, 0], "rotation": [90, 0, 0],
+//                               "scale": [0.3, 0.2, 0.2], "subMesh": 1}, ...]}
 //   {"kind": "mesh", "vertices": [x, y, z, ...], "uv": [u, v, ...], "triangles": [0, 1, 2, ...]}
 //   {"kind": "mesh", "vertices": [...], "subMeshes": [[0, 1, 2], [2, 3, 0]]}
 //

@@ -156,6 +156,24 @@ TEST_F(RenderAssets, AnInstanceKeepsItsTextureWhileUsedAndIsReleasedByTheSweepAf
     EXPECT_EQ(engine.assets().loadedCount(), 0u);
 }
 
+TEST_F(RenderAssets, MeshOfPartsPlacesEachPartLikeAnObject) {
+    Write("Resources/Meshes/Arm.json", R"({"kind": "mesh", "parts": [
+        {"primitive": "Cube", "position": [0, 0.5, 0], "scale": [0.2, 1, 0.2]},
+        {"primitive": "Sphere", "position": [0, 1, 0], "rotation": [0, 0, 90], "scale": [0.4, 0.2, 0.2],
+         "subMesh": 1}]})");
+    Engine engine(Settings());
+    AssetErrors errors;
+    auto* arm = dynamic_cast<Mesh*>(engine.assets().Load("Meshes/Arm", errors));
+    ASSERT_NE(arm, nullptr) << (errors.empty() ? "" : errors[0].ToString());
+    EXPECT_EQ(arm->name(), "Arm");
+    ASSERT_EQ(arm->subMeshCount(), 2);
+    EXPECT_EQ(arm->GetTriangles(0).size(), PrimitiveMesh(PrimitiveType::Cube)->GetTriangles(0).size());
+    EXPECT_EQ(arm->GetTriangles(1).size(), PrimitiveMesh(PrimitiveType::Sphere)->GetTriangles(0).size());
+    // The ball, turned to stand 0.4 tall, is centred on the top of the 1-long box; both are 0.2 wide.
+    EXPECT_LT(glm::distance(arm->bounds().center, Vector3(0, 0.6f, 0)), 1e-4f);
+    EXPECT_LT(glm::distance(arm->bounds().extents, Vector3(0.1f, 0.6f, 0.1f)), 1e-4f);
+}
+
 // A broken material named by many renderers: the first fault about it carries its own fault, the rest only
 // name it.
 TEST_F(RenderAssets, AnAssetThatDoesNotLoadGivesItsCauseOnce) {
@@ -216,6 +234,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "Resources/Thing.json: /subMeshes/1: expected vertex indices, three for every triangle"},
         BadFile{R"({"kind": "mesh", "vertices": [0,0,0]})",
                 "Resources/Thing.json: a mesh needs triangles, subMeshes or a primitive"},
+        BadFile{R"({"kind": "mesh", "parts": []})", "Resources/Thing.json: /parts: expected a list of parts"},
+        BadFile{R"({"kind": "mesh", "parts": [{"primitive": "Cube"}, {"primitive": "Cone"}]})",
+                "Resources/Thing.json: /parts/1/primitive: expected one of Sphere, Capsule, Cylinder, Cube, Plane, Quad"},
+        BadFile{R"({"kind": "mesh", "parts": [{"primitive": "Cube", "subMesh": 16}]})",
+                "Resources/Thing.json: /parts/0/subMesh: expected a sub-mesh from 0 to 15"},
+        BadFile{R"({"kind": "mesh", "parts": [{"primitive": "Cube", "scale": 2}]})",
+                "Resources/Thing.json: /parts/0/scale: expected [x, y, z]"},
+        BadFile{R"({"kind": "mesh", "parts": [{"primitive": "Cube", "size": [1, 1, 1]}]})",
+                "Resources/Thing.json: /parts/0: unknown field 'size' of a mesh part"},
+        BadFile{R"({"kind": "mesh", "parts": [{"primitive": "Cube"}], "triangles": [0, 1, 2]})",
+                "Resources/Thing.json: a mesh of parts lists no vertices or triangles"},
         BadFile{R"({"kind": "material", "colour": "#ffffff"})",
                 "Resources/Thing.json: unknown field 'colour' of a material"},
         BadFile{R"({"kind": "material", "color": "red"})",
