@@ -119,6 +119,9 @@ void Game::EnterLevel() {
                                " cannot be built");
         return;
     }
+    // The maps come round again at random: a map once read stays loaded, so that entering it later copies
+    // it without reading and building its file again.
+    levelTemplate->SetHideFlags(levelTemplate->hideFlags() | platform::HideFlags::DontUnloadUnusedAsset);
     platform::GameObject* built = platform::Instantiate(levelTemplate);
     built->SetName(levelTemplate->name());
     level = built;

@@ -170,5 +170,21 @@ TEST_F(GameTest, EnteringALevelAHundredTimesKeepsTheObjectAndListenerCountsOfThe
     EXPECT_EQ(TheGame().players.size(), 1u);
 }
 
+TEST_F(GameTest, AMapPlayedOnceIsCopiedFromTheSameTemplateAfterEveryOtherMap) {
+    StartGame();
+    Launch().TestOpen = true;
+    auto enter = [&](int map) {
+        Launch().levelId = map;
+        TheGame().EnterLevel();
+        RunFrames(1);
+        return platform::Ref<platform::GameObject>(Required(TheGame().level.get()).instantiatedFrom());
+    };
+    platform::Ref<platform::GameObject> first = enter(5);
+    ASSERT_NE(first.get(), nullptr);
+    for (int other = 1; other <= 4; ++other) enter(other);
+    EXPECT_EQ(enter(5).get(), first.get()) << "the map's template stayed loaded, not read from its file again";
+    EXPECT_EQ(TheGame().level->name(), "level5");
+}
+
 }  // namespace
 }  // namespace game::testing
