@@ -22,24 +22,56 @@ std::map<std::string, AssetDatabase::KindLoader, std::less<>>& KindLoaders() {
     return loaders;
 }
 
-// Marks the targets of every reference field, and the template each copy was made from.
-class ReferenceMarker final : public ReferenceVisitor {
+// Walks a tree for what it refers to: the targets of its reference fields, and the template each copy was
+// made from (a copy of a template keeps its template loaded, so that a level built again copies it again
+// unread).
+class ReferenceWalk : public ReferenceVisitor {
 public:
-    ReferenceMarker() : walk_(Object::NewWalk()) {}
-
-    // A copy of a template keeps its template loaded, so that a level built again copies it again unread.
     void VisitTree(GameObject& root) {
-        if (GameObject* source = root.instantiatedFrom()) source->Mark(walk_);
+        if (GameObject* source = root.instantiatedFrom()) Found(*source);
         for (const auto& component : root.components())
             if (component.get() != root.transform()) component->VisitFields(*this);  // a transform refers to nothing
         for (Transform* child : root.transform()->children()) VisitTree(*child->gameObject());
     }
     void VisitAsset(Asset& asset) { asset.VisitFields(*this); }
+
+protected:
+    virtual void Found(Object& target) = 0;
+    void Reference(Handle& handle) override {
+        if (Object* target = Object::Resolve(handle)) Found(*target);
+    }
+};
+
+// Marks what a sweep finds used.
+class ReferenceMarker final : public ReferenceWalk {
+public:
+    ReferenceMarker() : walk_(Object::NewWalk()) {}
+
+    void MarkAll(const std::vector<Handle>& targets) {
+        for (Handle handle : targets)
+            if (Object* target = Object::Resolve(handle)) target->Mark(walk_);
+    }
     bool Marked(const Object& object) const { return object.MarkedBy(walk_); }
 
 protected:
-    void Reference(Handle& handle) override {
-        if (Object* target = Object::Resolve(handle)) target->Mark(walk_);
+    void Found(Object& target) override { target.Mark(walk_); }
+
+private:
+    uint32_t walk_;
+};
+
+// Lists what a tree refers to, each target once.
+class ReferenceList final : public ReferenceWalk {
+public:
+    ReferenceList() : walk_(Object::NewWalk()) {}
+
+    std::vector<Handle> found;
+
+protected:
+    void Found(Object& target) override {
+        if (target.MarkedBy(walk_)) return;
+        target.Mark(walk_);
+        found.push_back(target.handle());
     }
 
 private:
@@ -179,6 +211,16 @@ Asset* AssetDatabase::Adopt(std::unique_ptr<Asset> asset) {
 }
 
 void AssetDatabase::UnloadUnusedAssets() {
+    // What a template refers to is listed once, before the first sweep that may keep it: templates do not
+    // change once built, and the list spares every later sweep a walk over a kept level's thousands of
+    // objects. Listing goes first, as it marks objects too.
+    for (auto& [path, loaded] : loaded_) {
+        GameObject* root = loaded.templateRoot.get();
+        if (!root || loaded.templateRefersTo) continue;
+        ReferenceList list;
+        list.VisitTree(*root);
+        loaded.templateRefersTo = std::move(list.found);
+    }
     ReferenceMarker marker;
     for (Scene* scene : world_.liveScenes())
         for (GameObject* root : scene->roots()) marker.VisitTree(*root);
@@ -186,14 +228,14 @@ void AssetDatabase::UnloadUnusedAssets() {
     auto kept = [&](Object* object) {
         return marker.Marked(*object) || HasFlag(object->hideFlags(), HideFlags::DontUnloadUnusedAsset);
     };
-    // A template that stays keeps what its own fields refer to; each is walked once.
-    std::set<GameObject*> walked;
+    // A template that stays keeps what it refers to; each is taken in once.
+    std::set<GameObject*> takenIn;
     for (bool grew = true; grew;) {
         grew = false;
         for (auto& [path, loaded] : loaded_) {
             GameObject* root = loaded.templateRoot.get();
-            if (!root || !kept(root) || !walked.insert(root).second) continue;
-            marker.VisitTree(*root);
+            if (!root || !kept(root) || !takenIn.insert(root).second) continue;
+            marker.MarkAll(*loaded.templateRefersTo);
             grew = true;
         }
     }

@@ -69,7 +69,8 @@ public:
     Asset* Adopt(std::unique_ptr<Asset> asset);
 
     // Forgets every loaded or adopted asset that no component of a live scene refers to any more, and every
-    // template that no live object was copied from.
+    // template that no live object was copied from. A template that stays keeps what it referred to when it
+    // was built: templates are for copying, not for changing.
     void UnloadUnusedAssets();
 
     // Builds the scene file assets/Scenes/NAME.json into `scene`; false with faults when it cannot.
@@ -81,6 +82,7 @@ public:
 private:
     struct Loaded {
         Ref<GameObject> templateRoot;
+        std::optional<std::vector<Handle>> templateRefersTo;  // listed by the first unused-asset sweep
         std::vector<std::unique_ptr<Asset>> assets;
     };
 

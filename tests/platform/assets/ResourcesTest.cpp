@@ -89,6 +89,30 @@ TEST_F(AssetTest, UnloadKeepsATemplateWhileACopyOfItLives) {
     EXPECT_FALSE(level);
 }
 
+TEST_F(AssetTest, ATemplateFlaggedToStayKeepsWhatItRefersToSweepAfterSweepUntilTheFlagGoes) {
+    folder.Write("Resources/Pieces/Ramp.json", R"({})");
+    folder.Write("Resources/Effects/spark.json", R"({})");
+    folder.Write("Resources/Effects/boom.json",
+                 R"({"components": [{"type": "Holder", "prefab": {"asset": "Effects/spark"}}]})");
+    folder.Write("Resources/Maps/level1.json", R"({"children": [
+        {"template": "Pieces/Ramp"},
+        {"name": "Post", "components": [{"type": "Holder", "prefab": {"asset": "Effects/boom"}}]}]})");
+    StartEngine();
+    Ref<GameObject> level = Resources::Load<GameObject>("Maps/level1");
+    ASSERT_TRUE(level);
+    Ref<GameObject> ramp = Resources::Load<GameObject>("Pieces/Ramp");
+    Ref<GameObject> boom = Resources::Load<GameObject>("Effects/boom");
+    Ref<GameObject> spark = Resources::Load<GameObject>("Effects/spark");
+    level->SetHideFlags(HideFlags::DontUnloadUnusedAsset);
+    for (int sweep = 1; sweep <= 3; ++sweep) {
+        Resources::UnloadUnusedAssets();
+        EXPECT_TRUE(level && ramp && boom && spark) << "sweep " << sweep;
+    }
+    level->SetHideFlags(HideFlags::None);
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(database().loadedCount(), 0u);
+}
+
 TEST_F(AssetTest, WithoutAnAssetRootNothingLoads) {
     Engine bare;
     EXPECT_EQ(Resources::Load("Characters/Stretcher"), nullptr);
