@@ -1,7 +1,8 @@
 #pragma once
 // One row of a ragdoll's bone table: which bone gets a body, the collider that gives it its shape, its mass,
-// and the joint that holds it to the nearest bone above it that has a body. Rows are the children of the
-// object that carries the RagdollController; the controller builds the parts a bone does not have yet.
+// and the joint that holds it to the nearest bone above it that has a body. Rows sit on the children of the
+// object that carries the RagdollController, any number on one child (a template keeps apart only the rows
+// its users override); the controller builds the parts a bone does not have yet.
 //
 // Sizes and axes are in the bone's own space. A bone's origin is its joint, so joints are anchored there.
 

@@ -131,6 +131,32 @@ INSTANTIATE_TEST_SUITE_P(
                "Bip001 Spine"}),
     [](const ::testing::TestParamInfo<BadRow>& each) { return std::string(each.param.name); });
 
+// The bones bound, in the order the controller keeps them, with their bodies' masses.
+std::vector<std::pair<std::string, float>> BoundBones(const RagdollController& ragdoll) {
+    std::vector<std::pair<std::string, float>> bound;
+    for (Transform* bone : ragdoll.bones()) bound.emplace_back(bone->name(), ragdoll.BodyOf(bone->name())->mass());
+    return bound;
+}
+
+TEST_F(RagdollTable, RowsSharingOneChildBindAsTheyDoEachOnItsOwn) {
+    const std::string limbs = R"({"name": "Limbs", "components": [
+        {"type": "RagdollBone", "bone": "Bip001 Spine", "mass": 10, "joint": "ConeTwist", "axis": [0, 1, 0]},
+        {"type": "RagdollBone", "bone": "Bip001 Head", "mass": 4, "shape": "Sphere", "radius": 0.1,
+         "joint": "ConeTwist", "axis": [0, 1, 0]},
+        {"type": "RagdollBone", "bone": "Bip001 L Thigh", "mass": 6, "joint": "ConeTwist", "axis": [0, -1, 0]},
+        {"type": "RagdollBone", "bone": "Bip001 L Calf", "mass": 4, "joint": "Hinge"}]})";
+    RagdollController* ragdoll = Load(Figure(Pelvis + "," + limbs));
+    ASSERT_NE(ragdoll, nullptr);
+    // Parents first, and the table's order among bones as deep as each other.
+    const std::vector<std::pair<std::string, float>> expected = {
+        {"Bip001 Pelvis", 10}, {"Bip001 Spine", 10}, {"Bip001 L Thigh", 6}, {"Bip001 Head", 4}, {"Bip001 L Calf", 4}};
+    EXPECT_EQ(BoundBones(*ragdoll), expected);
+    for (const LogLine& line : log.lines()) EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+    Transform* calf = Bone(*ragdoll, "Bip001 L Calf");
+    ASSERT_NE(calf->GetComponent<Joint>(), nullptr);
+    EXPECT_EQ(calf->GetComponent<Joint>()->connectedBody(), ragdoll->BodyOf("Bip001 L Thigh"));
+}
+
 TEST_F(RagdollTable, PartsTheTemplateAlreadyHasAreBoundAndCopiesBindTheirOwn) {
     RagdollController* ragdoll =
         Load(Figure(Pelvis + "," + Spine + "," + Head,
