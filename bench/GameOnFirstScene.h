@@ -25,7 +25,15 @@ public:
 
     game::Game* game() const { return game::Game::Instance(); }
     platform::Engine& engine() { return engine_; }
-    size_t objectCount() { return engine_.world().objectCount(); }
+    // The objects of the live scenes, each with its transform; the templates the game keeps loaded are not
+    // counted.
+    size_t objectCount() {
+        size_t count = 0;
+        for (platform::Scene* scene : engine_.world().liveScenes())
+            for (platform::GameObject* root : scene->roots())
+                count += root->GetComponentsInChildren<platform::Transform>(true).size();
+        return count;
+    }
 
     // Every entry from now on builds `map`.
     void ChooseMap(int map) {
