@@ -1,7 +1,7 @@
 // The busiest shipped map (the one whose entry makes the most objects) played by the built-in player from
 // the first touch to the settlement, every frame timed. Goals: frame CPU (logic, physics and the main
 // camera's draw list) under 2 ms at the 99th percentile headless; 60 frames a second offscreen at 540x960
-// under software GL (the test presets give llvmpipe 2 threads).
+// under software GL with 2 threads, which the offscreen benchmark asks llvmpipe for itself.
 
 #include "BenchAssets.h"
 #include "GameOnFirstScene.h"
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,8 @@ void BM_OffscreenFramesOnTheBusiestMap(benchmark::State& state) {
         state.PauseTiming();
         bench::GameOnFirstScene run(*settings);
         if (!run.game()) return state.SkipWithError("the first scene does not start the game");
+        // Read when the GL context is made: the goal holds for two threads, whatever the machine's cores.
+        setenv("LP_NUM_THREADS", "2", 1);
         platform::WindowSettings window;
         window.width = 540;
         window.height = 960;
