@@ -89,10 +89,12 @@ public:
     size_t culledCount = 0;  // renderers and source instances neither seen nor casting a shadow into view
 
 private:
+    // Sorted on `order`: the rank of its look among the frame's looks above, its depth below (distance along
+    // the view, for near-to-far order; far-to-near when see-through), so one integer compare orders two.
     struct Item {
-        DrawLook look;
+        uint64_t order;
+        uint32_t look;      // into looks_
         uint32_t instance;  // into unsorted_
-        float depth;        // distance along the view, for near-to-far order (far-to-near when see-through)
     };
     struct Visibility {
         bool seen;
@@ -102,6 +104,8 @@ private:
     Visibility Classify(const Bounds& box, bool castsShadow) const;
     // An instance seen with `look` and, where it casts a shadow, drawn into the shadow map with `castMesh`.
     void Push(DrawLook look, const Mesh* castMesh, const DrawInstance& instance, const Visibility& visibility);
+    // The place of `look` in looks_, added there when new.
+    uint32_t LookIndex(const DrawLook& look);
     // Sorts `items` into batches appended to `out`, their instances appended to `instances`.
     void Batch(std::vector<Item>& items, std::vector<DrawBatch>& out);
 
@@ -111,6 +115,9 @@ private:
     float shadowScale_ = 0;
     std::array<Vector4, 6> shadowPlanes_{};
     bool shadows_ = false;
+    std::vector<DrawLook> looks_;  // each look of this frame once
+    std::vector<uint64_t> lookRanks_;  // by look, shifted above an item's depth
+    uint32_t lastLook_ = 0;
     std::vector<Item> items_;
     std::vector<Item> shadowItems_;
     std::vector<DrawInstance> unsorted_;
