@@ -4,6 +4,7 @@
 // under software GL with 2 threads, which the offscreen benchmark asks llvmpipe for itself.
 
 #include "BenchAssets.h"
+#include "BenchDrawList.h"
 #include "GameOnFirstScene.h"
 #include "bot/Bot.h"
 #include "platform/input/TouchInput.h"
@@ -74,6 +75,25 @@ void BM_FrameOnTheBusiestMap(benchmark::State& state) {
     state.counters["max_ms"] = Percentile(milliseconds, 1);
 }
 BENCHMARK(BM_FrameOnTheBusiestMap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The main camera's draw list alone, built again and again at the busiest moment of the run: the team at
+// the beds, its soldiers thrown onto the finish row.
+void BM_DrawListAtTheBedsOfTheBusiestMap(benchmark::State& state) {
+    auto settings = bench::SettingsWithBuildAssets();
+    if (!settings) return state.SkipWithError("the build's assets do not load");
+    bench::GameOnFirstScene run(*settings);
+    if (!run.game()) return state.SkipWithError("the first scene does not start the game");
+    int busiest = EnterTheBusiestMap(run);
+    for (int frame = 0; frame < MostFrames && !Settled(run); ++frame) run.engine().RunFrame(Frame);
+    if (!Settled(run)) return state.SkipWithError("the bot did not reach the settlement");
+    platform::DrawList drawList;
+    bench::BuildDrawListEachIteration(state, run.engine(), drawList);
+    state.SetLabel("map " + std::to_string(busiest));
+    state.counters["renderers"] =
+        static_cast<double>(run.engine().service<platform::RenderService>().renderers().size());
+    state.counters["instances"] = static_cast<double>(drawList.instances.size());
+}
+BENCHMARK(BM_DrawListAtTheBedsOfTheBusiestMap)->Unit(benchmark::kMicrosecond);
 
 void BM_OffscreenFramesOnTheBusiestMap(benchmark::State& state) {
     auto settings = bench::SettingsWithBuildAssets();
