@@ -36,6 +36,10 @@ auto BatchKey(const DrawLook& look) {
     return std::make_tuple(look.transparent, look.unlit, look.mesh, look.subMesh, look.texture, look.mirrored);
 }
 
+// The top bits of an item's order; a look's rank sits below them, the depth in the low 32 bits.
+constexpr uint64_t SeeThrough = uint64_t{1} << 63;
+constexpr uint64_t Backdrop = uint64_t{1} << 62;
+
 // The bits of `depth` as an integer that sorts as the float does.
 uint64_t DepthOrder(float depth) {
     const auto bits = std::bit_cast<uint32_t>(depth);
@@ -80,16 +84,19 @@ void DrawList::Begin(const Matrix4& viewProjection, const Matrix4* shadowViewPro
 DrawList::Visibility DrawList::Classify(const Bounds& box, bool castsShadow) const {
     const bool seen = !Outside(viewPlanes_, box);
     const bool casts = shadows_ && castsShadow && !Outside(shadowPlanes_, box);
-    return {seen, casts, (viewProjection_ * Vector4(box.center, 1)).w};
+    const float depth = (viewProjection_ * Vector4(box.center, 1)).w;
+    return {seen, casts, glm::dot(box.extents, box.extents) > depth * depth, depth};
 }
 
 void DrawList::Push(DrawLook look, const Mesh* castMesh, const DrawInstance& instance,
                     const Visibility& visibility) {
     const auto at = static_cast<uint32_t>(unsorted_.size());
     look.mirrored = glm::determinant(glm::mat3(instance.model)) < 0;
-    if (visibility.seen)
-        items_.push_back(
-            {DepthOrder(look.transparent ? -visibility.depth : visibility.depth), LookIndex(look), at});
+    if (visibility.seen) {
+        const uint64_t order = look.transparent ? SeeThrough | DepthOrder(-visibility.depth)
+                                                : (visibility.backdrop ? Backdrop : 0) | DepthOrder(visibility.depth);
+        items_.push_back({order, LookIndex(look), at});
+    }
     if (visibility.casts && !look.transparent) {
         DrawLook cast = look;
         cast.mesh = castMesh;

@@ -1,7 +1,9 @@
 #pragma once
 // One frame's drawing, built on the CPU: every visible sub-mesh as an instance (its world matrix, colour and
 // texture placement), sorted into batches that share a mesh, a sub-mesh, a texture and a winding (mirrored
-// models apart), so that each batch is one instanced draw. Opaque batches come first, see-through ones after them. The shadow casters inside
+// models apart), so that each batch is one instanced draw. Opaque batches come first, see-through ones after them;
+// opaque things that reach farther than they are away, such as the ground, come after the other opaque ones,
+// so that what stands on them hides their fragments before those are shaded. The shadow casters inside
 // the sun's shadow box get batches of their own, which may hold objects the camera does not see. Within a
 // batch, opaque instances run near to far (so hidden fragments are rejected early), see-through ones far to
 // near. Besides mesh renderers, instance sources (particles, text labels) add instances of their own making,
@@ -89,8 +91,10 @@ public:
     size_t culledCount = 0;  // renderers and source instances neither seen nor casting a shadow into view
 
 private:
-    // Sorted on `order`: the rank of its look among the frame's looks above, its depth below (distance along
-    // the view, for near-to-far order; far-to-near when see-through), so one integer compare orders two.
+    // Sorted on `order`: from the top bit down, see-through or not, backdrop or not (opaque backdrops are
+    // drawn after the rest, so that depth testing rejects their hidden fragments before they are shaded),
+    // the rank of its look among the frame's looks, and its depth (distance along the view, for near-to-far
+    // order; far-to-near when see-through), so that one integer compare orders two.
     struct Item {
         uint64_t order;
         uint32_t look;      // into looks_
@@ -98,8 +102,9 @@ private:
     };
     struct Visibility {
         bool seen;
-        bool casts;   // a shadow into view
-        float depth;  // along the view
+        bool casts;     // a shadow into view
+        bool backdrop;  // reaches farther than it is away, like the ground: much of the view behind the rest
+        float depth;    // along the view
     };
     Visibility Classify(const Bounds& box, bool castsShadow) const;
     // An instance seen with `look` and, where it casts a shadow, drawn into the shadow map with `castMesh`.
