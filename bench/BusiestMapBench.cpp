@@ -1,9 +1,10 @@
 // The busiest shipped map (the one whose entry makes the most objects) played by the built-in player from
 // the first touch to the settlement, every frame timed. Goals: frame CPU (logic, physics and the main
 // camera's draw list) under 2 ms at the 99th percentile headless; 60 frames a second offscreen at 540x960
-// under software GL (the test presets give llvmpipe 2 threads).
+// under software GL with 2 threads, which the offscreen benchmark asks llvmpipe for itself.
 
 #include "BenchAssets.h"
+#include "BenchDrawList.h"
 #include "GameOnFirstScene.h"
 #include "bot/Bot.h"
 #include "platform/input/TouchInput.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +76,25 @@ void BM_FrameOnTheBusiestMap(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOnTheBusiestMap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The main camera's draw list alone, built again and again at the busiest moment of the run: the team at
+// the beds, its soldiers thrown onto the finish row.
+void BM_DrawListAtTheBedsOfTheBusiestMap(benchmark::State& state) {
+    auto settings = bench::SettingsWithBuildAssets();
+    if (!settings) return state.SkipWithError("the build's assets do not load");
+    bench::GameOnFirstScene run(*settings);
+    if (!run.game()) return state.SkipWithError("the first scene does not start the game");
+    int busiest = EnterTheBusiestMap(run);
+    for (int frame = 0; frame < MostFrames && !Settled(run); ++frame) run.engine().RunFrame(Frame);
+    if (!Settled(run)) return state.SkipWithError("the bot did not reach the settlement");
+    platform::DrawList drawList;
+    bench::BuildDrawListEachIteration(state, run.engine(), drawList);
+    state.SetLabel("map " + std::to_string(busiest));
+    state.counters["renderers"] =
+        static_cast<double>(run.engine().service<platform::RenderService>().renderers().size());
+    state.counters["instances"] = static_cast<double>(drawList.instances.size());
+}
+BENCHMARK(BM_DrawListAtTheBedsOfTheBusiestMap)->Unit(benchmark::kMicrosecond);
+
 void BM_OffscreenFramesOnTheBusiestMap(benchmark::State& state) {
     auto settings = bench::SettingsWithBuildAssets();
     if (!settings) return state.SkipWithError("the build's assets do not load");
@@ -83,6 +104,8 @@ void BM_OffscreenFramesOnTheBusiestMap(benchmark::State& state) {
         state.PauseTiming();
         bench::GameOnFirstScene run(*settings);
         if (!run.game()) return state.SkipWithError("the first scene does not start the game");
+        // Read when the GL context is made: the goal holds for two threads, whatever the machine's cores.
+        setenv("LP_NUM_THREADS", "2", 1);
         platform::WindowSettings window;
         window.width = 540;
         window.height = 960;

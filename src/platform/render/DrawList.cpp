@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <numeric>
 #include <tuple>
 
 namespace platform {
@@ -29,6 +31,21 @@ bool Outside(const std::array<Vector4, 6>& planes, const Bounds& box) {
     return false;
 }
 
+// What batches are sorted and split by.
+auto BatchKey(const DrawLook& look) {
+    return std::make_tuple(look.transparent, look.unlit, look.mesh, look.subMesh, look.texture, look.mirrored);
+}
+
+// The top bits of an item's order; a look's rank sits below them, the depth in the low 32 bits.
+constexpr uint64_t SeeThrough = uint64_t{1} << 63;
+constexpr uint64_t Backdrop = uint64_t{1} << 62;
+
+// The bits of `depth` as an integer that sorts as the float does.
+uint64_t DepthOrder(float depth) {
+    const auto bits = std::bit_cast<uint32_t>(depth);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
 // The mesh to draw, or one of its coarser versions, for something that spans `heightShare` of the view's
 // height.
 const Mesh* InDetail(const Mesh& mesh, float heightShare) {
@@ -45,6 +62,8 @@ void DrawList::Begin(const Matrix4& viewProjection, const Matrix4* shadowViewPro
     instances.clear();
     batches.clear();
     shadowBatches.clear();
+    looks_.clear();
+    lastLook_ = 0;
     items_.clear();
     shadowItems_.clear();
     unsorted_.clear();
@@ -65,20 +84,35 @@ void DrawList::Begin(const Matrix4& viewProjection, const Matrix4* shadowViewPro
 DrawList::Visibility DrawList::Classify(const Bounds& box, bool castsShadow) const {
     const bool seen = !Outside(viewPlanes_, box);
     const bool casts = shadows_ && castsShadow && !Outside(shadowPlanes_, box);
-    return {seen, casts, (viewProjection_ * Vector4(box.center, 1)).w};
+    const float depth = (viewProjection_ * Vector4(box.center, 1)).w;
+    return {seen, casts, glm::dot(box.extents, box.extents) > depth * depth, depth};
 }
 
 void DrawList::Push(DrawLook look, const Mesh* castMesh, const DrawInstance& instance,
                     const Visibility& visibility) {
     const auto at = static_cast<uint32_t>(unsorted_.size());
     look.mirrored = glm::determinant(glm::mat3(instance.model)) < 0;
-    if (visibility.seen) items_.push_back({look, at, look.transparent ? -visibility.depth : visibility.depth});
+    if (visibility.seen) {
+        const uint64_t order = look.transparent ? SeeThrough | DepthOrder(-visibility.depth)
+                                                : (visibility.backdrop ? Backdrop : 0) | DepthOrder(visibility.depth);
+        items_.push_back({order, LookIndex(look), at});
+    }
     if (visibility.casts && !look.transparent) {
         DrawLook cast = look;
         cast.mesh = castMesh;
-        shadowItems_.push_back({cast, at, visibility.depth});
+        shadowItems_.push_back({DepthOrder(visibility.depth), LookIndex(cast), at});
     }
     unsorted_.push_back(instance);
+}
+
+uint32_t DrawList::LookIndex(const DrawLook& look) {
+    // Neighbouring renderers mostly share a look, and a frame has few of them.
+    if (lastLook_ < looks_.size() && BatchKey(looks_[lastLook_]) == BatchKey(look)) return lastLook_;
+    auto found = std::find_if(looks_.begin(), looks_.end(),
+                              [&](const DrawLook& known) { return BatchKey(known) == BatchKey(look); });
+    if (found == looks_.end()) found = looks_.insert(found, look);
+    lastLook_ = static_cast<uint32_t>(found - looks_.begin());
+    return lastLook_;
 }
 
 void DrawList::Add(const std::vector<MeshRenderer*>& renderers) {
@@ -121,22 +155,26 @@ void DrawList::Add(const DrawLook& look, const DrawInstance& instance, const Bou
 }
 
 void DrawList::Finish() {
+    std::vector<uint32_t> byKey(looks_.size());
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::sort(byKey.begin(), byKey.end(),
+              [&](uint32_t a, uint32_t b) { return BatchKey(looks_[a]) < BatchKey(looks_[b]); });
+    lookRanks_.resize(looks_.size());
+    for (size_t rank = 0; rank < byKey.size(); ++rank) lookRanks_[byKey[rank]] = static_cast<uint64_t>(rank) << 32;
     instances.reserve(items_.size() + shadowItems_.size());
     Batch(items_, batches);
     Batch(shadowItems_, shadowBatches);
 }
 
 void DrawList::Batch(std::vector<Item>& items, std::vector<DrawBatch>& out) {
-    auto key = [](const DrawLook& look) {
-        return std::make_tuple(look.transparent, look.unlit, look.mesh, look.subMesh, look.texture, look.mirrored);
-    };
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        auto ka = key(a.look), kb = key(b.look);
-        return ka < kb || (ka == kb && a.depth < b.depth);
-    });
+    for (Item& item : items) item.order |= lookRanks_[item.look];
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    uint32_t batchLook = 0;
     for (const Item& item : items) {
-        if (out.empty() || key(out.back().look) != key(item.look))
-            out.push_back({item.look, static_cast<uint32_t>(instances.size()), 0});
+        if (out.empty() || item.look != batchLook) {
+            batchLook = item.look;
+            out.push_back({looks_[item.look], static_cast<uint32_t>(instances.size()), 0});
+        }
         instances.push_back(unsorted_[item.instance]);
         ++out.back().count;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // One frame's drawing, built on the CPU: every visible sub-mesh as an instance (its world matrix, colour and
 // texture placement), sorted into batches that share a mesh, a sub-mesh, a texture and a winding (mirrored
-// models apart), so that each batch is one instanced draw. Opaque batches come first, see-through ones after them. The shadow casters inside
+// models apart), so that each batch is one instanced draw. Opaque batches come first, see-through ones after them;
+// opaque things that reach farther than they are away, such as the ground, come after the other opaque ones,
+// so that what stands on them hides their fragments before those are shaded. The shadow casters inside
 // the sun's shadow box get batches of their own, which may hold objects the camera does not see. Within a
 // batch, opaque instances run near to far (so hidden fragments are rejected early), see-through ones far to
 // near. Besides mesh renderers, instance sources (particles, text labels) add instances of their own making,
@@ -89,19 +91,26 @@ public:
     size_t culledCount = 0;  // renderers and source instances neither seen nor casting a shadow into view
 
 private:
+    // Sorted on `order`: from the top bit down, see-through or not, backdrop or not (opaque backdrops are
+    // drawn after the rest, so that depth testing rejects their hidden fragments before they are shaded),
+    // the rank of its look among the frame's looks, and its depth (distance along the view, for near-to-far
+    // order; far-to-near when see-through), so that one integer compare orders two.
     struct Item {
-        DrawLook look;
+        uint64_t order;
+        uint32_t look;      // into looks_
         uint32_t instance;  // into unsorted_
-        float depth;        // distance along the view, for near-to-far order (far-to-near when see-through)
     };
     struct Visibility {
         bool seen;
-        bool casts;   // a shadow into view
-        float depth;  // along the view
+        bool casts;     // a shadow into view
+        bool backdrop;  // reaches farther than it is away, like the ground: much of the view behind the rest
+        float depth;    // along the view
     };
     Visibility Classify(const Bounds& box, bool castsShadow) const;
     // An instance seen with `look` and, where it casts a shadow, drawn into the shadow map with `castMesh`.
     void Push(DrawLook look, const Mesh* castMesh, const DrawInstance& instance, const Visibility& visibility);
+    // The place of `look` in looks_, added there when new.
+    uint32_t LookIndex(const DrawLook& look);
     // Sorts `items` into batches appended to `out`, their instances appended to `instances`.
     void Batch(std::vector<Item>& items, std::vector<DrawBatch>& out);
 
@@ -111,6 +120,9 @@ private:
     float shadowScale_ = 0;
     std::array<Vector4, 6> shadowPlanes_{};
     bool shadows_ = false;
+    std::vector<DrawLook> looks_;  // each look of this frame once
+    std::vector<uint64_t> lookRanks_;  // by look, shifted above an item's depth
+    uint32_t lastLook_ = 0;
     std::vector<Item> items_;
     std::vector<Item> shadowItems_;
     std::vector<DrawInstance> unsorted_;

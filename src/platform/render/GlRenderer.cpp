@@ -26,6 +26,7 @@ constexpr GLuint FirstInstanceAttribute = 2;
 constexpr GLuint InstanceAttributes = 6;  // four model columns, the colour, the texture placement
 constexpr GLuint FaceNormalAttribute = FirstInstanceAttribute + InstanceAttributes;
 constexpr uint64_t SweepEveryFrames = 600;
+constexpr GLuint64 LongestFrameWaitNs = 1'000'000'000;
 // The sky's grid: fine enough that its colour, interpolated between the corners, shows no seams.
 constexpr int SkyColumns = 8;
 constexpr int SkyRows = 24;
@@ -128,6 +129,7 @@ struct GlRenderer::Resources {
     GLuint instanceBuffer = 0;
     GLuint whiteTexture = 0;
     GLuint shadowFrame = 0, shadowMap = 0;
+    GLsync frameBeforeLast = nullptr;  // passed once the GPU has drawn the frame before the last one
 
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
@@ -135,6 +137,7 @@ struct GlRenderer::Resources {
     std::unique_ptr<GlOverlay> overlay;
 
     ~Resources() {
+        if (frameBeforeLast) glDeleteSync(frameBeforeLast);
         for (auto& [index, mesh] : meshes) {
             glDeleteVertexArrays(1, &mesh.vertexArray);
             glDeleteBuffers(1, &mesh.vertices);
@@ -288,6 +291,7 @@ void GlRenderer::SetFrameSize(int width, int height) {
 void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawList) {
     Resources& r = *gl_;
     drawCalls_ = 0;
+    KeepOneFrameInFlight();
     if (++r.frames % SweepEveryFrames == 0) r.Sweep();
 
     glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
@@ -340,6 +344,16 @@ void GlRenderer::Draw(const FrameEnvironment& environment, const DrawList& drawL
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GlRenderer::KeepOneFrameInFlight() {
+    Resources& r = *gl_;
+    GLsync lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (r.frameBeforeLast) {
+        glClientWaitSync(r.frameBeforeLast, GL_SYNC_FLUSH_COMMANDS_BIT, LongestFrameWaitNs);
+        glDeleteSync(r.frameBeforeLast);
+    }
+    r.frameBeforeLast = lastFrame;
 }
 
 void GlRenderer::DrawOverlay(const OverlayList& overlay) {

@@ -38,6 +38,10 @@ private:
     struct Resources;
 
     GlRenderer();
+    // Waits, before a frame is drawn, until the GPU has finished the frame before the last one. A GPU that
+    // falls behind (software GL, with no display to pace it) would otherwise queue several frames and make
+    // one of them wait for all; this way each waits a little, and what is shown lags one frame at most.
+    void KeepOneFrameInFlight();
     void DrawShadowMap(const FrameEnvironment& environment, const DrawList& drawList);
     void DrawSky(const FrameEnvironment& environment);
     // Draws the batches of `list` that are (or are not) see-through; the shadow pass binds no textures.

@@ -11,6 +11,8 @@ void OverlayList::Begin(Vector2 screenSize) {
 
 void OverlayList::AddQuad(const Texture* texture, const std::array<Vector2, 4>& corners, Vector2 uvMin,
                           Vector2 uvMax, const Color& color) {
+    // Blended at no opacity it leaves the frame as it is, yet a faded-out panel covers the whole screen.
+    if (color.a <= 0) return;
     const auto first = static_cast<uint32_t>(vertices_.size());
     vertices_.push_back({corners[0], {uvMin.x, uvMax.y}, color});
     vertices_.push_back({corners[1], uvMin, color});

@@ -30,7 +30,7 @@ public:
     // Starts an empty list for a screen of `screenSize` pixels.
     void Begin(Vector2 screenSize);
     // Adds a quad with corners in the order bottom-left, top-left, top-right, bottom-right, showing the
-    // texture's rectangle from `uvMin` (its top-left) to `uvMax`.
+    // texture's rectangle from `uvMin` (its top-left) to `uvMax`. A fully transparent quad adds nothing.
     void AddQuad(const Texture* texture, const std::array<Vector2, 4>& corners, Vector2 uvMin, Vector2 uvMax,
                  const Color& color);
 

@@ -66,6 +66,25 @@ TEST_F(DrawListTest, BatchesByMeshAndTextureWithColoursPerInstanceNearestFirst) 
     EXPECT_TRUE(list.batches[2].look.transparent);
 }
 
+TEST_F(DrawListTest, AGroundAroundTheCameraIsDrawnAfterTheOpaqueShapesOnItAndBeforeTheSeeThroughOnes) {
+    AddShape(PrimitiveType::Cube, {0, -0.5f, 50}, {0.5f, 0.5f, 0.5f, 1})->transform()->SetLocalScale({40, 1, 200});
+    AddShape(PrimitiveType::Cube, {0, 1, 30}, {1, 0, 0, 1});
+    AddShape(PrimitiveType::Sphere, {1, 1, 20}, {0, 1, 0, 1});
+    AddShape(PrimitiveType::Cube, {0, 1, 10}, {0, 0, 1, 1});
+    AddShape(PrimitiveType::Cube, {0, 1, 5}, {0, 0, 1, 0.5f});
+    const DrawList& list = Build();
+    ASSERT_EQ(list.batches.size(), 4u);
+    const DrawBatch& ground = list.batches[2];
+    EXPECT_EQ(ground.look.mesh, PrimitiveMesh(PrimitiveType::Cube));
+    ASSERT_EQ(ground.count, 1u);
+    EXPECT_EQ(list.instances[ground.first].color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    for (int shape : {0, 1}) EXPECT_FALSE(list.batches[static_cast<size_t>(shape)].look.transparent);
+    const DrawBatch& cubes =
+        list.batches[0].look.mesh == PrimitiveMesh(PrimitiveType::Cube) ? list.batches[0] : list.batches[1];
+    EXPECT_EQ(cubes.count, 2u) << "the cubes on the ground keep their own batch";
+    EXPECT_TRUE(list.batches[3].look.transparent);
+}
+
 TEST_F(DrawListTest, ShadowCastersOutOfViewStillCastIntoIt) {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({60, 0, 0});

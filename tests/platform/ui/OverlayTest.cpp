@@ -142,6 +142,25 @@ TEST_F(OverlayTest, HiddenObjectsAndDisabledGraphicsAreNotDrawnAndTheRestKeepHie
     EXPECT_EQ(Build().quadCount(), 4u);
 }
 
+TEST_F(OverlayTest, AFadedOutGroupAddsNothingAndDoesNotSplitTheBatchAroundIt) {
+    AddImage("Before", canvas->transform(), {10, 10}, {0, 0}, {1, 0, 0, 1});
+    RectTransform* panel = AddElement("Panel", canvas->transform(), {100, 100});
+    CanvasGroup* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    AddImage("Backdrop", panel->transform(), {100, 100}, {0, 0}, {0, 0, 0, 0.6f});
+    panel->gameObject()->AddComponent<Text>()->text = "ab";
+    AddImage("After", canvas->transform(), {10, 10}, {0, 0}, {0, 0, 1, 1});
+
+    const OverlayList& drawn = Build();
+    ASSERT_EQ(drawn.quadCount(), 2u);
+    EXPECT_EQ(drawn.vertices()[4].color, (Color{0, 0, 1, 1}));
+    ASSERT_EQ(drawn.batches().size(), 1u);
+    EXPECT_EQ(drawn.batches()[0].indexCount, 12u);
+
+    group->alpha = 0.5f;
+    EXPECT_EQ(Build().quadCount(), 5u);
+}
+
 TEST_F(OverlayTest, QuadsInARowThatShareATextureAreOneBatch) {
     for (const char* name : {"A", "B"}) AddImage(name, canvas->transform(), {10, 10}, {0, 0}, {1, 1, 1, 1});
     RectTransform* label = AddElement("Label", canvas->transform(), {100, 40});
