@@ -33,7 +33,6 @@ public:
             if (component.get() != root.transform()) component->VisitFields(*this);  // a transform refers to nothing
         for (Transform* child : root.transform()->children()) VisitTree(*child->gameObject());
     }
-    void VisitAsset(Asset& asset) { asset.VisitFields(*this); }
 
 protected:
     virtual void Found(Object& target) = 0;
@@ -241,7 +240,7 @@ void AssetDatabase::UnloadUnusedAssets() {
     }
     // An adopted asset that stays keeps the files it refers to (an instance keeps its source's texture).
     std::erase_if(adopted_, [&](const std::unique_ptr<Asset>& asset) { return !kept(asset.get()); });
-    for (const auto& asset : adopted_) marker.VisitAsset(*asset);
+    for (const auto& asset : adopted_) asset->VisitFields(marker);
     for (auto it = loaded_.begin(); it != loaded_.end();) {
         Loaded& loaded = it->second;
         GameObject* root = loaded.templateRoot.get();

@@ -82,6 +82,13 @@ protected:
         std::filesystem::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative) << text;
     }
+    // Resources/Materials/dot.png, one pixel of (10, 20, 30), written by the engine's own screenshot writer.
+    bool WriteDot() {
+        std::vector<uint8_t> pixel = {10, 20, 30, 255};
+        std::string error;
+        std::filesystem::create_directories(root_ / "Resources/Materials");
+        return WritePng(root_ / "Resources/Materials/dot.png", 1, 1, pixel, error);
+    }
     EngineSettings Settings() {
         EngineSettings settings;
         settings.assetRoot = AssetRoot(root_);
@@ -96,11 +103,7 @@ TEST_F(RenderAssets, TemplateNamesMeshAndMaterialFiles) {
     Write("Resources/Meshes/Tri.json",
           R"({"kind": "mesh", "vertices": [0,0,0, 0,1,0, 1,0,0], "uv": [0,0, 0,1, 1,0],
               "subMeshes": [[0,1,2], [2,1,0]]})");
-    // A 1 x 1 PNG, written by the engine's own screenshot writer.
-    std::vector<uint8_t> pixel = {10, 20, 30, 255};
-    std::string error;
-    std::filesystem::create_directories(root_ / "Resources/Materials");
-    ASSERT_TRUE(WritePng(root_ / "Resources/Materials/dot.png", 1, 1, pixel, error)) << error;
+    ASSERT_TRUE(WriteDot());
     Write("Resources/Materials/Mult.json",
           R"({"kind": "material", "color": "#ff8000", "mainTexture": "dot.png", "mainTextureScale": [1, 4]})");
     Write("Resources/Platform.json", R"({"components": [
@@ -131,10 +134,7 @@ TEST_F(RenderAssets, TemplateNamesMeshAndMaterialFiles) {
 // A renderer's own instance lives while the renderer does and keeps its source's texture loaded; once the
 // renderer is gone the sweep releases both, so levels that paint their pieces leave nothing behind.
 TEST_F(RenderAssets, AnInstanceKeepsItsTextureWhileUsedAndIsReleasedByTheSweepAfter) {
-    std::vector<uint8_t> pixel = {10, 20, 30, 255};
-    std::string error;
-    std::filesystem::create_directories(root_ / "Resources/Materials");
-    ASSERT_TRUE(WritePng(root_ / "Resources/Materials/dot.png", 1, 1, pixel, error)) << error;
+    ASSERT_TRUE(WriteDot());
     Write("Resources/Materials/Mult.json", R"({"kind": "material", "mainTexture": "dot.png"})");
     Engine engine(Settings());
     GameObject* piece = CreatePrimitive(PrimitiveType::Cube, "Piece");
