@@ -36,6 +36,7 @@ void Vibrator::SetVibrator(float Intensity) {
     const platform::JavaObject activity =
         android.GetStaticObjectField(platform::kPlayerClass, "currentActivity");
     android.CallMethod(tool, "setVibrator", {activity, Strength(Intensity)});
+    android.ReleaseObject(tool);
 }
 
 }  // namespace game

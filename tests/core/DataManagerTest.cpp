@@ -113,7 +113,7 @@ TEST_F(DataManagerTest, ResetClearsTheRegisteredInstanceWhicheverItIsCalledOn) {
 
 TEST_F(DataManagerTest, SetVibratorSendsOnePulseOfTheIntensity) {
     data.SetVibrator(0.5f);
-    ASSERT_EQ(android.calls().size(), 3u);
+    ASSERT_EQ(android.calls().size(), 4u);
     const platform::AndroidCall& pulse = android.calls()[2];
     EXPECT_EQ(pulse.member, "setVibrator");
     EXPECT_EQ(pulse.arguments, (platform::JavaArguments{android.calls()[1].result, int64_t{5}}));

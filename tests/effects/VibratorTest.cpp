@@ -43,7 +43,7 @@ TEST(Vibrator, MakesTheToolReadsTheActivityThenCallsSetVibratorWithThem) {
 
         Vibrator::SetVibrator(pulse.intensity);
 
-        ASSERT_EQ(android.calls().size(), 3u);
+        ASSERT_EQ(android.calls().size(), 4u);
         // The recording bridge answers each creation and field read with a new object.
         const JavaObject tool = std::get<JavaObject>(android.calls()[0].result);
         const JavaObject activity = std::get<JavaObject>(android.calls()[1].result);
@@ -55,6 +55,7 @@ TEST(Vibrator, MakesTheToolReadsTheActivityThenCallsSetVibratorWithThem) {
             {Kind::NewObject, "com.qrn.vibrate.VibratorTool", "", {}, {}, tool},
             {Kind::GetStaticObjectField, player, "currentActivity", {}, {}, activity},
             {Kind::CallMethod, "", "setVibrator", tool, setVibrator, nullptr},
+            {Kind::ReleaseObject, "", "", tool, {}, nullptr},
         };
         EXPECT_EQ(android.calls(), expected);
     }

@@ -93,12 +93,12 @@ TEST_F(SettingsPanelTest, WithHapticsOffNoVibrationReachesTheBridge) {
     platform::ScopedDevice withBridge({nullptr, nullptr, &bridge});
     ShowFirstLevel();
     Data().SetVibrator(0.5f);
-    EXPECT_EQ(bridge.calls().size(), 3u) << "the tool, the activity and the pulse";
+    EXPECT_EQ(bridge.calls().size(), 4u) << "the tool, the activity, the pulse and the tool let go";
     Tap(Piece("SettingsButton"));
     Tap(SwitchOf("Haptics"));
     Data().SetVibrator(0.5f);
     Vibrator::SetVibrator(1);
-    EXPECT_EQ(bridge.calls().size(), 3u);
+    EXPECT_EQ(bridge.calls().size(), 4u);
 }
 
 }  // namespace

@@ -108,4 +108,12 @@ JavaValue AndroidBridge::CallMethod(JavaObject object, std::string_view methodNa
     return result;
 }
 
+void AndroidBridge::ReleaseObject(JavaObject object) {
+    if (!object) return;
+    Guarded<std::nullptr_t>("release " + DescribeJavaValue(object), [&] {
+        DoReleaseObject(object);
+        return nullptr;
+    });
+}
+
 }  // namespace platform

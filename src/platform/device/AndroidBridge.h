@@ -37,12 +37,16 @@ public:
     JavaObject NewObject(std::string_view className, const JavaArguments& arguments = {});
     JavaObject GetStaticObjectField(std::string_view className, std::string_view fieldName);
     JavaValue CallMethod(JavaObject object, std::string_view methodName, const JavaArguments& arguments = {});
+    // Lets go of an object the caller made with NewObject and no longer needs, so that the bridge holds nothing
+    // for it. Null and unknown objects are ignored. It is bookkeeping, not a call into Java, so it is not traced.
+    void ReleaseObject(JavaObject object);
 
 protected:
     virtual JavaObject DoNewObject(std::string_view className, const JavaArguments& arguments) = 0;
     virtual JavaObject DoGetStaticObjectField(std::string_view className, std::string_view fieldName) = 0;
     virtual JavaValue DoCallMethod(JavaObject object, std::string_view methodName,
                                    const JavaArguments& arguments) = 0;
+    virtual void DoReleaseObject(JavaObject) {}
 };
 
 // Answers every call with null: what the game talks to when no bridge is installed.

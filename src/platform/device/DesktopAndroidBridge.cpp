@@ -51,14 +51,20 @@ JavaValue DesktopAndroidBridge::DoCallMethod(JavaObject object, std::string_view
     return nullptr;
 }
 
+void DesktopAndroidBridge::DoReleaseObject(JavaObject object) {
+    // The activity belongs to the player class's static field, not to whoever read it.
+    if (object != activity_) objectClasses_.erase(object.id);
+}
+
 JavaObject DesktopAndroidBridge::MakeObject(std::string_view className) {
-    objectClasses_.push_back(className);
-    return JavaObject{objectClasses_.size()};
+    JavaObject object{++lastObjectId_};
+    objectClasses_.emplace(object.id, className);
+    return object;
 }
 
 std::string_view DesktopAndroidBridge::ClassOf(JavaObject object) const {
-    if (!object || object.id > objectClasses_.size()) return {};
-    return objectClasses_[object.id - 1];
+    auto found = objectClasses_.find(object.id);
+    return found == objectClasses_.end() ? std::string_view() : found->second;
 }
 
 bool DesktopAndroidBridge::IsKnownClass(std::string_view className) {

@@ -9,6 +9,7 @@
 #include "platform/device/GamepadRumble.h"
 
 #include <set>
+#include <unordered_map>
 
 namespace platform {
 
@@ -17,16 +18,20 @@ public:
     static constexpr std::string_view kVibratorToolClass = "com.qrn.vibrate.VibratorTool";
 
     const GamepadRumble& rumble() const { return rumble_; }
+    // The objects the bridge holds now, the activity included once it has been read.
+    size_t liveObjectCount() const { return objectClasses_.size(); }
 
 protected:
     JavaObject DoNewObject(std::string_view className, const JavaArguments& arguments) override;
     JavaObject DoGetStaticObjectField(std::string_view className, std::string_view fieldName) override;
     JavaValue DoCallMethod(JavaObject object, std::string_view methodName,
                            const JavaArguments& arguments) override;
+    void DoReleaseObject(JavaObject object) override;
 
 private:
-    // The class of the object with id i + 1. Objects are never released: the game makes a few per run.
-    std::vector<std::string_view> objectClasses_;
+    // The class of each live object by id. Ids are never reused, so a released object stays unknown.
+    std::unordered_map<uint64_t, std::string_view> objectClasses_;
+    uint64_t lastObjectId_ = 0;
     JavaObject activity_;
     std::set<std::string, std::less<>> warned_;
     GamepadRumble rumble_;

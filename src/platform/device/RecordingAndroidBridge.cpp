@@ -16,6 +16,8 @@ std::string DescribeAndroidCall(const AndroidCall& call) {
     case AndroidCall::Kind::CallMethod:
         target = "CallMethod " + DescribeJavaValue(call.object) + "." + call.member;
         break;
+    case AndroidCall::Kind::ReleaseObject:
+        return "ReleaseObject " + DescribeJavaValue(call.object);
     }
     return target + "(" + DescribeJavaArguments(call.arguments) + ") -> " + DescribeJavaValue(call.result);
 }
@@ -45,6 +47,10 @@ JavaValue RecordingAndroidBridge::DoCallMethod(JavaObject object, std::string_vi
     calls_.push_back(
         {AndroidCall::Kind::CallMethod, {}, std::string(methodName), object, arguments, nullptr});
     return nullptr;
+}
+
+void RecordingAndroidBridge::DoReleaseObject(JavaObject object) {
+    calls_.push_back({AndroidCall::Kind::ReleaseObject, {}, {}, object, {}, nullptr});
 }
 
 }  // namespace platform

@@ -9,11 +9,11 @@
 namespace platform {
 
 struct AndroidCall {
-    enum class Kind { NewObject, GetStaticObjectField, CallMethod };
+    enum class Kind { NewObject, GetStaticObjectField, CallMethod, ReleaseObject };
     Kind kind;
     std::string className;  // NewObject, GetStaticObjectField
     std::string member;     // the field or method name
-    JavaObject object;      // CallMethod: the object called
+    JavaObject object;      // CallMethod: the object called; ReleaseObject: the object let go
     JavaArguments arguments;
     JavaValue result;
     friend bool operator==(const AndroidCall&, const AndroidCall&) = default;
@@ -32,6 +32,7 @@ protected:
     JavaObject DoGetStaticObjectField(std::string_view className, std::string_view fieldName) override;
     JavaValue DoCallMethod(JavaObject object, std::string_view methodName,
                            const JavaArguments& arguments) override;
+    void DoReleaseObject(JavaObject object) override;
 
 private:
     std::vector<AndroidCall> calls_;

@@ -16,6 +16,7 @@ void Vibrate(AndroidBridge& bridge, int64_t strength) {
     JavaObject tool = bridge.NewObject(kVibratorTool);
     JavaObject activity = bridge.GetStaticObjectField(kPlayerClass, "currentActivity");
     bridge.CallMethod(tool, "setVibrator", {activity, strength});
+    bridge.ReleaseObject(tool);
 }
 
 TEST(DesktopAndroidBridge, TheVibratorToolAndTheActivityExistAndSetVibratorReturnsNormally) {
@@ -35,6 +36,25 @@ TEST(DesktopAndroidBridge, TheVibratorToolAndTheActivityExistAndSetVibratorRetur
     for (const LogLine& line : log.lines())
         EXPECT_EQ(0u, line.text.rfind("rumble: cannot start", 0)) << line.text;
     EXPECT_LE(log.lines().size(), 1u);
+}
+
+TEST(DesktopAndroidBridge, HoldsNothingForReleasedObjectsAndKeepsTheActivity) {
+    LogCapture log;
+    DesktopAndroidBridge bridge;
+    // A long run vibrates thousands of times; the bridge must not keep a record of each tool.
+    for (int pulse = 0; pulse < 1000; ++pulse) Vibrate(bridge, 5);
+    EXPECT_EQ(1u, bridge.liveObjectCount());
+
+    JavaObject activity = bridge.GetStaticObjectField(kPlayerClass, "currentActivity");
+    bridge.ReleaseObject(activity);
+    EXPECT_EQ(activity, bridge.GetStaticObjectField(kPlayerClass, "currentActivity"));
+
+    // A released object is unknown from then on, and a new one never takes its id.
+    JavaObject tool = bridge.NewObject(kVibratorTool);
+    bridge.ReleaseObject(tool);
+    EXPECT_NE(tool, bridge.NewObject(kVibratorTool));
+    EXPECT_EQ(JavaValue(nullptr), bridge.CallMethod(tool, "setVibrator", {activity, int64_t{5}}));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "android: 'setVibrator' called on an unknown object"));
 }
 
 TEST(DesktopAndroidBridge, StartsTheGameControllersOnlyForTheFirstPulse) {
@@ -117,12 +137,15 @@ TEST(RecordingAndroidBridge, RecordsTheExactCallSequence) {
         {Kind::NewObject, tool, "", {}, {}, JavaObject{1}},
         {Kind::GetStaticObjectField, player, "currentActivity", {}, {}, JavaObject{2}},
         {Kind::CallMethod, "", "setVibrator", JavaObject{1}, {JavaObject{2}, int64_t{5}}, nullptr},
+        {Kind::ReleaseObject, "", "", JavaObject{1}, {}, nullptr},
         {Kind::NewObject, tool, "", {}, {}, JavaObject{3}},
         {Kind::GetStaticObjectField, player, "currentActivity", {}, {}, JavaObject{4}},
         {Kind::CallMethod, "", "setVibrator", JavaObject{3}, {JavaObject{4}, int64_t{10}}, nullptr},
+        {Kind::ReleaseObject, "", "", JavaObject{3}, {}, nullptr},
     };
     EXPECT_EQ(expected, bridge.calls());
     EXPECT_EQ("CallMethod object#1.setVibrator(object#2, 5) -> null", DescribeAndroidCall(bridge.calls()[2]));
+    EXPECT_EQ("ReleaseObject object#1", DescribeAndroidCall(bridge.calls()[3]));
 }
 
 TEST(AndroidBridge, ABackendThatThrowsGivesNullAndAWarning) {
