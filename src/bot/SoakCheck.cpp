@@ -7,6 +7,8 @@
 #include "platform/scene/World.h"
 #include "platform/tween/TweenManager.h"
 
+#include <algorithm>
+
 
 namespace game {
 
@@ -86,8 +88,8 @@ void SoakCheck::EnterLevel(int64_t level, int64_t map) {
         Fail(std::to_string(now.listeners) + " bus listeners where the first entry had " + std::to_string(first_->listeners));
     if (now.tweens != first_->tweens)
         Fail(std::to_string(now.tweens) + " live tweens where the first entry had " + std::to_string(first_->tweens));
-    bool baseline = levels_ == FirstBaselineEntry || (levels_ > FirstBaselineEntry && added);
-    if (baseline && residentMemory_) {
+    if (added) lastFirstBuild_ = levels_;
+    if (levels_ == std::max(FirstBaselineEntry, lastFirstBuild_ + 1) && residentMemory_) {
         residentAtBaseline_ = residentMemory_();
         baselineEntry_ = levels_;
     }

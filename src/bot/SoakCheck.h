@@ -24,8 +24,9 @@ struct ResidentMemory {
 class SoakCheck {
 public:
     // `residentMemory`, when given, is read at the baseline entry and at the end to tell how memory grew. The
-    // baseline is level entry 10, or a later one that built a map for the first time: the first build of a
-    // map grows the heap for good, which is not a leak.
+    // baseline is level entry 10, or the entry after a later one that built a map for the first time: a map's
+    // first build and first play grow the heap for good (its template, the physics world's arrays sized for
+    // it), which is not a leak. An entry is read as it starts its level, before that level is played.
     explicit SoakCheck(std::function<ResidentMemory()> residentMemory = {});
     ~SoakCheck();
     SoakCheck(const SoakCheck&) = delete;
@@ -55,6 +56,7 @@ private:
     std::optional<Baseline> first_;
     std::optional<ResidentMemory> residentAtBaseline_;
     int baselineEntry_ = 0;
+    int lastFirstBuild_ = 0;  // the entry that last built a map for the first time
     std::optional<std::string> failure_;
     std::string where_;  // "level 7 (map 3)"
     int levels_ = 0;

@@ -90,8 +90,8 @@ bool ReportSoak(const game::SoakCheck& soak) {
     }
     std::printf("soak: %d level entries, every check held", soak.levelsEntered());
     if (auto before = soak.residentAtBaseline(), now = soak.residentNow(); before && now)
-        std::printf("; resident memory %.1f MB (peak %.1f MB) at level entry %d, the first from 10 on after which "
-                    "every map entered had been built before; %.1f MB (peak %.1f MB) now",
+        std::printf("; resident memory %.1f MB (peak %.1f MB) at level entry %d, the first from 10 on whose "
+                    "maps so far had all been built and played before; %.1f MB (peak %.1f MB) now",
                     Megabytes(before->kilobytes), Megabytes(before->peakKilobytes), soak.baselineEntry(),
                     Megabytes(now->kilobytes), Megabytes(now->peakKilobytes));
     std::printf("\n");

@@ -45,8 +45,9 @@ TEST_F(SoakCheckTest, EntriesThatLeaveNothingBehindPassAndTheFirstLeftoverIsName
     }
 }
 
-// The first build of a map grows the heap for good; the growth that counts is the one after every map was seen.
-TEST_F(SoakCheckTest, TheMemoryBaselineIsEntryTenOrTheLaterEntryThatFirstBuiltAMap) {
+// The first build and play of a map grow the heap for good; the growth that counts is the one after every map
+// entered so far was built and played.
+TEST_F(SoakCheckTest, TheMemoryBaselineIsEntryTenOrTheOneAfterALaterFirstBuildOfAMap) {
     LoadFirstScene();
     int64_t readings = 0;
     SoakCheck soak([&readings] { return ResidentMemory{++readings, readings}; });
@@ -63,8 +64,10 @@ TEST_F(SoakCheckTest, TheMemoryBaselineIsEntryTenOrTheLaterEntryThatFirstBuiltAM
     EXPECT_EQ(soak.residentAtBaseline()->kilobytes, 1);
     enter(3);
     enter(1);
-    EXPECT_EQ(soak.baselineEntry(), 12) << "map 3 was built for the first time at entry 12";
+    EXPECT_EQ(soak.baselineEntry(), 13) << "map 3 was built for the first time at entry 12";
     EXPECT_EQ(soak.residentAtBaseline()->kilobytes, 2);
+    enter(1);
+    EXPECT_EQ(soak.baselineEntry(), 13);
     EXPECT_FALSE(soak.failure()) << *soak.failure();
 }
 
