@@ -1,13 +1,16 @@
 // The busiest shipped map (the one whose entry makes the most objects) played by the built-in player from
 // the first touch to the settlement, every frame timed. Goals: frame CPU (logic, physics and the main
 // camera's draw list) under 2 ms at the 99th percentile headless; 60 frames a second offscreen at 540x960
-// under software GL with 2 threads, which the offscreen benchmark asks llvmpipe for itself.
+// under software GL with 2 threads, which the offscreen benchmark asks llvmpipe for itself. Beside the
+// frame times, the awake bodies of a frame at the same percentiles: they depend on nothing but the run, so
+// they show where the physics' share of the frame goes on a machine too loaded to time it well.
 
 #include "BenchAssets.h"
 #include "BenchDrawList.h"
 #include "GameOnFirstScene.h"
 #include "bot/Bot.h"
 #include "platform/input/TouchInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Display.h"
 #include "platform/render/RenderService.h"
 
@@ -47,7 +50,7 @@ double Percentile(std::vector<double> values, double fraction) {
 void BM_FrameOnTheBusiestMap(benchmark::State& state) {
     auto settings = bench::SettingsWithBuildAssets();
     if (!settings) return state.SkipWithError("the build's assets do not load");
-    std::vector<double> milliseconds;
+    std::vector<double> milliseconds, awakeBodies;
     int busiest = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -56,6 +59,7 @@ void BM_FrameOnTheBusiestMap(benchmark::State& state) {
         busiest = EnterTheBusiestMap(run);
         platform::Engine& engine = run.engine();
         platform::RenderService& render = engine.service<platform::RenderService>();
+        const platform::PhysicsWorld& physics = engine.service<platform::PhysicsWorld>();
         platform::FrameEnvironment environment;
         platform::DrawList drawList;
         state.ResumeTiming();
@@ -65,6 +69,7 @@ void BM_FrameOnTheBusiestMap(benchmark::State& state) {
             render.BuildFrame(environment, drawList);
             benchmark::DoNotOptimize(drawList.instances.data());
             milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            awakeBodies.push_back(static_cast<double>(physics.counts().awakeBodies));
         }
         if (!Settled(run)) return state.SkipWithError("the bot did not reach the settlement");
     }
@@ -73,6 +78,8 @@ void BM_FrameOnTheBusiestMap(benchmark::State& state) {
     state.counters["p50_ms"] = Percentile(milliseconds, 0.5);
     state.counters["p99_ms"] = Percentile(milliseconds, 0.99);
     state.counters["max_ms"] = Percentile(milliseconds, 1);
+    state.counters["awake_p50"] = Percentile(awakeBodies, 0.5);
+    state.counters["awake_p99"] = Percentile(awakeBodies, 0.99);
 }
 BENCHMARK(BM_FrameOnTheBusiestMap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
