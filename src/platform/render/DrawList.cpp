@@ -22,10 +22,12 @@ std::array<Vector4, 6> ViewPlanes(const Matrix4& m) {
     return {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
 }
 
-bool Outside(const std::array<Vector4, 6>& planes, const Bounds& box) {
+// Whether `box`, swept along `sweep` (the shape that the box and its shadow fill), lies wholly outside one
+// of `planes`. Without a sweep, whether the box does.
+bool Outside(const std::array<Vector4, 6>& planes, const Bounds& box, const Vector3& sweep = Vector3(0)) {
     for (const Vector4& plane : planes) {
         Vector3 normal(plane);
-        float reach = glm::dot(box.extents, glm::abs(normal));
+        float reach = glm::dot(box.extents, glm::abs(normal)) + std::max(glm::dot(normal, sweep), 0.0f);
         if (glm::dot(normal, box.center) + plane.w + reach < 0) return true;
     }
     return false;
@@ -79,11 +81,18 @@ void DrawList::Begin(const Matrix4& viewProjection, const Matrix4* shadowViewPro
     auto verticalScale = [](const Matrix4& m) { return glm::length(Vector3(m[0][1], m[1][1], m[2][1])); };
     viewScale_ = verticalScale(viewProjection);
     shadowScale_ = verticalScale(shadow);
+    // The sun's view looks along the light, so its depth row points the way the light travels, and the depth
+    // it spans (two units of clip space) is as far as a shadow can fall.
+    const Vector3 depthRow{shadow[0][2], shadow[1][2], shadow[2][2]};
+    const float depthScale = glm::length(depthRow);
+    shadowSweep_ = depthScale > 0 ? depthRow * (2 / (depthScale * depthScale)) : Vector3(0);
 }
 
 DrawList::Visibility DrawList::Classify(const Bounds& box, bool castsShadow) const {
     const bool seen = !Outside(viewPlanes_, box);
-    const bool casts = shadows_ && castsShadow && !Outside(shadowPlanes_, box);
+    // A caster counts where it is in the shadow box and its shadow can fall somewhere the camera sees.
+    const bool casts = shadows_ && castsShadow && !Outside(shadowPlanes_, box) &&
+                       !Outside(viewPlanes_, box, shadowSweep_);
     const float depth = (viewProjection_ * Vector4(box.center, 1)).w;
     return {seen, casts, glm::dot(box.extents, box.extents) > depth * depth, depth};
 }

@@ -4,10 +4,11 @@
 // models apart), so that each batch is one instanced draw. Opaque batches come first, see-through ones after them;
 // opaque things that reach farther than they are away, such as the ground, come after the other opaque ones,
 // so that what stands on them hides their fragments before those are shaded. The shadow casters inside
-// the sun's shadow box get batches of their own, which may hold objects the camera does not see. Within a
-// batch, opaque instances run near to far (so hidden fragments are rejected early), see-through ones far to
-// near. Besides mesh renderers, instance sources (particles, text labels) add instances of their own making,
-// which may be unlit: drawn in their own colour, untouched by the sun and the shadows, fogged like the rest.
+// the sun's shadow box whose shadows can fall into view get batches of their own, which may hold objects
+// the camera does not see. Within a batch, opaque instances run near to far (so hidden fragments are
+// rejected early), see-through ones far to near. Besides mesh renderers, instance sources (particles, text
+// labels) add instances of their own making, which may be unlit: drawn in their own colour, untouched by
+// the sun and the shadows, fogged like the rest.
 // A mesh renderer whose mesh has a coarser version draws that one where it covers less than LowDetailBelow of
 // the screen's height, and that version's own coarser one below LowerDetailStep of that, and so on; it casts
 // its shadow the same way by its share of the shadow map's height. A long course stays cheap without a
@@ -77,10 +78,10 @@ public:
     // `shadowViewProjection`.
     void Begin(const Matrix4& viewProjection, const Matrix4* shadowViewProjection = nullptr);
     // Adds the renderers whose bounds meet the view volume, and the opaque shadow casters whose bounds meet
-    // the shadow box.
+    // the shadow box and whose shadows can fall into the view volume.
     void Add(const std::vector<MeshRenderer*>& renderers);
-    // Adds one instance whose world-space bounds are `bounds`, if they meet the view volume (or the shadow
-    // box, for an opaque instance that casts shadows).
+    // Adds one instance whose world-space bounds are `bounds`, if they meet the view volume (or, for an
+    // opaque instance that casts shadows, the shadow box with its shadow falling into view).
     void Add(const DrawLook& look, const DrawInstance& instance, const Bounds& bounds, bool castsShadow = false);
     // Sorts what was added into batches.
     void Finish();
@@ -119,6 +120,7 @@ private:
     float viewScale_ = 1;
     float shadowScale_ = 0;
     std::array<Vector4, 6> shadowPlanes_{};
+    Vector3 shadowSweep_{0};  // from a caster along the light, as far as the shadow box reaches
     bool shadows_ = false;
     std::vector<DrawLook> looks_;  // each look of this frame once
     std::vector<uint64_t> lookRanks_;  // by look, shifted above an item's depth

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform {
@@ -30,6 +31,16 @@ constexpr GLuint64 LongestFrameWaitNs = 1'000'000'000;
 // The sky's grid: fine enough that its colour, interpolated between the corners, shows no seams.
 constexpr int SkyColumns = 8;
 constexpr int SkyRows = 24;
+// Software GL (llvmpipe) bins a whole pass on the calling thread and shades it on its own threads only once
+// it is flushed, so a frame's main pass would be binned while they sit idle. Flushing it every so many
+// triangles lets them shade the first part while the rest is binned. A tiling GPU would store and reload
+// its tiles at every flush, so only software GL is flushed this way.
+constexpr uint32_t SoftwareFlushTriangles = 8000;
+
+bool IsSoftwareGl() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && std::string_view(name).find("llvmpipe") != std::string_view::npos;
+}
 
 // `defines` are lines such as "#define TEXTURED\n" that pick a variant of the source.
 GLuint Compile(GLenum stage, bool es, const char* defines, const char* body, std::string& error) {
@@ -130,6 +141,7 @@ struct GlRenderer::Resources {
     GLuint whiteTexture = 0;
     GLuint shadowFrame = 0, shadowMap = 0;
     GLsync frameBeforeLast = nullptr;  // passed once the GPU has drawn the frame before the last one
+    uint32_t flushEveryTriangles = 0;  // none: the main pass is flushed once, with the frame
 
     std::unordered_map<uint32_t, GpuMesh> meshes;
     std::unordered_map<uint32_t, GpuTexture> textures;
@@ -240,6 +252,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(bool es, std::string& error) {
     GLuint overlay = r.sky ? Link(es, gl::OverlayVertexShader, gl::OverlayFragmentShader, error) : 0;
     if (!overlay) return nullptr;
     r.overlay = std::make_unique<GlOverlay>(overlay);
+    if (IsSoftwareGl()) r.flushEveryTriangles = SoftwareFlushTriangles;
 
     r.depthViewProjection = glGetUniformLocation(r.depth, "uViewProjection");
     r.skyInverseViewProjection = glGetUniformLocation(r.sky, "uInverseViewProjection");
@@ -398,6 +411,9 @@ void GlRenderer::DrawSky(const FrameEnvironment& environment) {
 
 void GlRenderer::DrawBatches(const std::vector<DrawBatch>& list, bool shadowPass, bool transparent) {
     Resources& r = *gl_;
+    // The shadow pass is flushed as a whole when the main pass starts, which waits for it.
+    const uint32_t flushEvery = shadowPass ? 0 : r.flushEveryTriangles;
+    uint32_t unflushed = 0;
     for (const DrawBatch& batch : list) {
         const DrawLook& look = batch.look;
         if (look.transparent != transparent) continue;
@@ -420,6 +436,11 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& list, bool shadowPass
                                 reinterpret_cast<const void*>(firstIndex * sizeof(uint32_t)),
                                 static_cast<GLsizei>(batch.count));
         ++drawCalls_;
+        unflushed += indexCount / 3 * batch.count;
+        if (flushEvery && unflushed >= flushEvery) {
+            glFlush();
+            unflushed = 0;
+        }
     }
 }
 

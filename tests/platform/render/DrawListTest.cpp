@@ -99,6 +99,31 @@ TEST_F(DrawListTest, ShadowCastersOutOfViewStillCastIntoIt) {
     EXPECT_EQ(InstanceCount(Build().shadowBatches), 0u);
 }
 
+TEST_F(DrawListTest, CastersOutOfViewCastOnlyWhereTheirShadowsCanFallIntoIt) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({90, 0, 0});  // straight down: a shadow falls right under its caster
+    sun->AddComponent<Light>();
+    struct Case {
+        const char* where;
+        Vector3 position;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"above the view, over the ground it sees", {0, 15, 10}, true},
+        {"beside the view, over ground out of sight", {15, 1, 20}, false},
+        {"behind the camera", {0, 3, -5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        GameObject* shape = AddShape(PrimitiveType::Cube, c.position, {1, 1, 1, 1});
+        const DrawList& list = Build();
+        EXPECT_EQ(InstanceCount(list.batches), 0u);
+        EXPECT_EQ(InstanceCount(list.shadowBatches), c.casts ? 1u : 0u);
+        EXPECT_EQ(list.culledCount, c.casts ? 0u : 1u);
+        DestroyImmediate(shape);
+    }
+}
+
 TEST_F(DrawListTest, SmallFarShapesDrawAndCastWithTheirLowDetailMeshes) {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({60, 0, 0});

@@ -125,6 +125,24 @@ TEST_P(OffscreenDraw, ManyObjectsOfOneMeshAreOneInstancedDraw) {
     EXPECT_EQ(display_->renderer().drawCalls(), 2);
 }
 
+TEST_P(OffscreenDraw, APassLongEnoughToBeFlushedOnTheWayKeepsItsDepth) {
+    // 8,400 triangles of cubes, then a wall far behind them that is drawn last, as backdrops are: software
+    // GL flushes the pass between the two, and the wall must still stay behind the cubes.
+    for (int i = 0; i < 700; ++i) {
+        const Vector3 at{static_cast<float>(i % 10) * 0.1f - 0.45f, static_cast<float>(i / 10) * 0.02f - 0.7f, 0};
+        AddShape(PrimitiveType::Cube, at, {1, 0, 0, 1});
+    }
+    AddShape(PrimitiveType::Quad, {0, 0, 20}, {0, 1, 0, 1})->transform()->SetLocalScale({100, 100, 1});
+    engine_.RunFrame(1.0f / 60);
+    EXPECT_EQ(display_->renderer().drawCalls(), 3);
+    const Color middle = PixelAt(32, 48);
+    EXPECT_GT(middle.r, 0.7f);
+    EXPECT_LT(middle.g, 0.05f);
+    const Color corner = PixelAt(2, 2);
+    EXPECT_LT(corner.r, 0.05f);
+    EXPECT_GT(corner.g, 0.7f);
+}
+
 TEST_P(OffscreenDraw, SunLightsFacesTowardsItAndShadowsTheGroundBelow) {
     // The camera looks down on a white floor with a small block floating above its middle.
     Camera* camera = LookDownUnderOverheadSun(1, 1);
