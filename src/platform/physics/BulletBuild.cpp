@@ -85,9 +85,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRecord& c) {
     if (!c.placed) return;
     c.placed = false;
     if (c.object) {
-        WakePartnersOf(*c.object);
-        world.removeCollisionObject(c.object.get());
-        c.object.reset();
+        Leave(std::move(c.object));
         ownObjects[c.ownIndex] = ownObjects.back();
         ownObjects[c.ownIndex]->ownIndex = c.ownIndex;
         ownObjects.pop_back();
@@ -159,6 +157,21 @@ void PhysicsWorld::Impl::WakePartnersOf(btCollisionObject& o) {
     if (!o.getBroadphaseHandle()) return;
     WakePartners wake(o.getBroadphaseHandle());
     broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&wake, &dispatcher);
+}
+
+void PhysicsWorld::Impl::Leave(std::unique_ptr<btCollisionObject> o) {
+    o->setUserIndex(0);
+    o->setUserPointer(nullptr);
+    leaving.push_back(std::move(o));
+}
+
+void PhysicsWorld::Impl::LeaveTogether() {
+    if (leaving.empty()) return;
+    leavingNow.clear();
+    for (const auto& o : leaving) leavingNow.push_back(o.get());
+    world.RemoveTogether(leavingNow);
+    leaving.clear();
+    retiredMotions.clear();
 }
 
 void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
@@ -387,6 +400,7 @@ void PhysicsWorld::Impl::FormJoint(JointRecord& j) {
 }
 
 void PhysicsWorld::Impl::Flush() {
+    LeaveTogether();
     while (!dirtyColliders.empty() || !dirtyBodies.empty() || !dirtyJoints.empty()) {
         std::vector<ColliderRecord*> colliderBatch = std::move(dirtyColliders);
         dirtyColliders.clear();
@@ -394,6 +408,8 @@ void PhysicsWorld::Impl::Flush() {
             c->dirty = false;
             Place(*c);
         }
+        // What the colliders left goes before the bodies join.
+        LeaveTogether();
         std::vector<BodyRecord*> bodyBatch = std::move(dirtyBodies);
         dirtyBodies.clear();
         for (BodyRecord* b : bodyBatch) BuildBody(*b);
@@ -406,6 +422,8 @@ void PhysicsWorld::Impl::Flush() {
 }
 
 btRigidBody* PhysicsWorld::Impl::Simulated(const Rigidbody& rb) {
+    // What left has woken what it touched by the time a body is asked about.
+    LeaveTogether();
     if (rb.record_ && !rb.record_->body) Flush();
     return rb.record_ ? rb.record_->body.get() : nullptr;
 }
@@ -431,8 +449,10 @@ void PhysicsWorld::Impl::DropBody(BodyRecord& b) {
     if (b.body) {
         rb.velocity_ = FromBt(b.body->getLinearVelocity());
         rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
-        WakePartnersOf(*b.body);
-        world.removeRigidBody(b.body.get());
+        Leave(std::move(b.body));
+        retiredMotions.push_back(std::move(b.motion));
+        retiredShapes.push_back(std::move(b.compound));
+        retiredShapes.push_back(std::move(b.empty));
     }
     std::erase(dirtyBodies, &b);
     rb.record_ = nullptr;

@@ -44,6 +44,11 @@ struct PhysicsWorld::Impl {
     std::vector<JointRecord*> dirtyJoints;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btTriangleMesh>> retiredTriangles;
+    // Objects whose components left, still in Bullet's world until they leave it together at the next
+    // flush (a level's objects go by the thousand); no longer pointing at a record.
+    std::vector<std::unique_ptr<btCollisionObject>> leaving;
+    std::vector<std::unique_ptr<btMotionState>> retiredMotions;
+    std::vector<btCollisionObject*> leavingNow;
     // Colliders with objects of their own: static ones and triggers.
     std::vector<ColliderRecord*> ownObjects;
     // Bodies are ranked for writing their poses back, parents before children, when one joins or leaves.
@@ -87,6 +92,9 @@ struct PhysicsWorld::Impl {
     void Place(ColliderRecord& c);
     void MakeOwnObject(ColliderRecord& c);
     void WakePartnersOf(btCollisionObject& o);
+    // Marks the object to leave Bullet's world at the next flush, waking what it touches then.
+    void Leave(std::unique_ptr<btCollisionObject> o);
+    void LeaveTogether();
     // Rebuilds the body's shape from its solid colliders and puts it in the world if it is not there.
     void BuildBody(BodyRecord& b);
     // Brings Bullet's body in line with the component's settings.

@@ -52,6 +52,7 @@ PhysicsWorld::~PhysicsWorld() {
         impl_->bodies.back()->rigidbody->simulation_ = nullptr;
         impl_->DropBody(*impl_->bodies.back());
     }
+    impl_->LeaveTogether();
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
