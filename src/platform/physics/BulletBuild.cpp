@@ -341,6 +341,15 @@ void PhysicsWorld::Impl::RemoveJointConstraint(JointRecord& j) {
     j.a = j.b = nullptr;
 }
 
+void PhysicsWorld::Impl::SetWaiting(JointRecord& j, bool waiting) {
+    if (j.waiting == waiting) return;
+    j.waiting = waiting;
+    if (waiting)
+        waitingJoints.push_back(&j);
+    else
+        std::erase(waitingJoints, &j);
+}
+
 void PhysicsWorld::Impl::FormJoint(JointRecord& j) {
     j.dirty = false;
     RemoveJointConstraint(j);
@@ -350,7 +359,9 @@ void PhysicsWorld::Impl::FormJoint(JointRecord& j) {
     BodyRecord* a = own ? own->record_ : nullptr;
     BodyRecord* b = connected ? connected->record_ : nullptr;
     // A joint waits until its bodies are in the world.
-    if (!a || !a->body || (connected && (!b || !b->body))) {
+    bool waiting = !a || !a->body || (connected && (!b || !b->body));
+    SetWaiting(j, waiting);
+    if (waiting) {
         if (a) a->joints.push_back(&j);
         if (b) b->joints.push_back(&j);
         j.a = a;
@@ -461,6 +472,7 @@ void PhysicsWorld::Impl::DropBody(BodyRecord& b) {
 
 void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
     RemoveJointConstraint(j);
+    SetWaiting(j, false);
     std::erase(dirtyJoints, &j);
     j.joint->record_ = nullptr;
     EraseAt(joints, j.index);

@@ -90,6 +90,7 @@ struct JointRecord {
     BodyRecord* b = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     bool dirty = true;
+    bool waiting = false;  // for a body to join
 };
 
 // Where a collider's own object is: its transform's pose, moved by the shape's offset.

@@ -42,6 +42,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRecord*> dirtyColliders;
     std::vector<BodyRecord*> dirtyBodies;
     std::vector<JointRecord*> dirtyJoints;
+    // Joints that found a body missing when they were last formed.
+    std::vector<JointRecord*> waitingJoints;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btTriangleMesh>> retiredTriangles;
     // Objects whose components left, still in Bullet's world until they leave it together at the next
@@ -103,6 +105,7 @@ struct PhysicsWorld::Impl {
     // Moves the body to where its transform is, if that was set since the last step.
     void CatchUp(BodyRecord& b);
     void RemoveJointConstraint(JointRecord& j);
+    void SetWaiting(JointRecord& j, bool waiting);
     void FormJoint(JointRecord& j);
     // Carries out the joins, leaves and changes gathered since the last time.
     void Flush();

@@ -174,8 +174,9 @@ void PhysicsWorld::Add(Rigidbody& body) {
     // Colliders below that were static, or parts of a body further up, become parts of this one.
     for (Collider* c : body.gameObject()->GetComponentsInChildren<Collider>())
         if (c->record_) impl_->MarkDirty(*c->record_);
-    // The connected body by handle: looking each one up made a level's ragdolls cost the square of their joints.
-    for (auto& j : impl_->joints)
+    // Only a joint that waits for a body can be waiting for this one; the connected body by handle, as
+    // looking each one up made a level's ragdolls cost the square of their joints.
+    for (JointRecord* j : impl_->waitingJoints)
         if (j->joint->connectedBody_.handle() == body.handle() || j->joint->gameObject() == body.gameObject())
             impl_->MarkDirty(*j);
 }
