@@ -439,8 +439,22 @@ btRigidBody* PhysicsWorld::Impl::Simulated(const Rigidbody& rb) {
     return rb.record_ ? rb.record_->body.get() : nullptr;
 }
 
+void PhysicsWorld::Impl::CountCollider(uint32_t slot, int change) {
+    if (slot >= collidersOn.size()) collidersOn.resize(slot + 1, 0);
+    collidersOn[slot] = static_cast<uint16_t>(collidersOn[slot] + change);
+}
+
+void PhysicsWorld::Impl::MarkCollidersBelow(const GameObject& top) {
+    if (!top.IsAlive() || !top.activeInHierarchy()) return;
+    if (uint32_t slot = top.handle().index; slot < collidersOn.size() && collidersOn[slot] > 0)
+        for (Collider* c : top.GetComponents<Collider>())
+            if (c->record_) MarkDirty(*c->record_);
+    for (const Transform* child : top.transform()->children()) MarkCollidersBelow(*child->gameObject());
+}
+
 void PhysicsWorld::Impl::DropCollider(ColliderRecord& c) {
     Unplace(c);
+    CountCollider(c.ownerSlot, -1);
     if (c.dirty) std::erase(dirtyColliders, &c);
     c.collider->record_ = nullptr;
     EraseAt(colliders, c.index);

@@ -35,6 +35,7 @@ struct ColliderRecord {
     Collider* collider;
     Transform* transform;  // the collider's, kept at hand for the checks of every step
     GameObject* owner;
+    uint32_t ownerSlot = 0;      // of the owner's handle when the collider joined
     size_t index = 0;            // in the world's colliders
     size_t ownIndex = 0;         // in the world's own objects, while it has an object of its own
     BodyRecord* body = nullptr;  // the body it moves with, once placed

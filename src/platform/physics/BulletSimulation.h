@@ -40,6 +40,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::vector<ColliderRecord*> dirtyColliders;
+    // How many colliders in the world each object carries, by its handle's slot (one a destroyed object
+    // left may count there a little longer): a body that joins looks at the components of only those
+    // objects below it.
+    std::vector<uint16_t> collidersOn;
     std::vector<BodyRecord*> dirtyBodies;
     std::vector<JointRecord*> dirtyJoints;
     // Joints that found a body missing when they were last formed.
@@ -86,6 +90,9 @@ struct PhysicsWorld::Impl {
         dirtyJoints.push_back(&j);
     }
 
+    void CountCollider(uint32_t slot, int change);
+    // Marks dirty the colliders in the world on `top` and its active descendants, depth first.
+    void MarkCollidersBelow(const GameObject& top);
     // The nearest body on the collider's object or above it that is in the world.
     static BodyRecord* OwnerOf(const Collider& c);
     // Takes the collider out of wherever it is in the world.

@@ -147,6 +147,8 @@ void PhysicsWorld::Add(Collider& collider) {
     record->owner = collider.gameObject();
     record->index = impl_->colliders.size();
     collider.record_ = record.get();
+    record->ownerSlot = record->owner->handle().index;
+    impl_->CountCollider(record->ownerSlot, +1);
     impl_->dirtyColliders.push_back(record.get());
     impl_->colliders.push_back(std::move(record));
 }
@@ -172,8 +174,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
     impl_->bodies.push_back(std::move(record));
     impl_->writeOrderStale = true;
     // Colliders below that were static, or parts of a body further up, become parts of this one.
-    for (Collider* c : body.gameObject()->GetComponentsInChildren<Collider>())
-        if (c->record_) impl_->MarkDirty(*c->record_);
+    impl_->MarkCollidersBelow(*body.gameObject());
     // Only a joint that waits for a body can be waiting for this one; the connected body by handle, as
     // looking each one up made a level's ragdolls cost the square of their joints.
     for (JointRecord* j : impl_->waitingJoints)
