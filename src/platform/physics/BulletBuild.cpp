@@ -74,10 +74,11 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     gDeactivationTime = SleepAfterSeconds;
 }
 
-BodyRecord* PhysicsWorld::Impl::OwnerOf(const Collider& c) {
+BodyRecord* PhysicsWorld::Impl::OwnerOf(const Collider& c) const {
     for (Transform* t = c.transform(); t; t = t->parent())
-        for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-            if (rb->record_) return rb->record_;
+        if (Carries(bodiesOn, *t->gameObject()))
+            for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
+                if (rb->record_) return rb->record_;
     return nullptr;
 }
 
@@ -439,14 +440,19 @@ btRigidBody* PhysicsWorld::Impl::Simulated(const Rigidbody& rb) {
     return rb.record_ ? rb.record_->body.get() : nullptr;
 }
 
-void PhysicsWorld::Impl::CountCollider(uint32_t slot, int change) {
-    if (slot >= collidersOn.size()) collidersOn.resize(slot + 1, 0);
-    collidersOn[slot] = static_cast<uint16_t>(collidersOn[slot] + change);
+void PhysicsWorld::Impl::Count(std::vector<uint16_t>& on, uint32_t slot, int change) {
+    if (slot >= on.size()) on.resize(slot + 1, 0);
+    on[slot] = static_cast<uint16_t>(on[slot] + change);
+}
+
+bool PhysicsWorld::Impl::Carries(const std::vector<uint16_t>& on, const GameObject& object) {
+    uint32_t slot = object.handle().index;
+    return slot < on.size() && on[slot] > 0;
 }
 
 void PhysicsWorld::Impl::MarkCollidersBelow(const GameObject& top) {
     if (!top.IsAlive() || !top.activeInHierarchy()) return;
-    if (uint32_t slot = top.handle().index; slot < collidersOn.size() && collidersOn[slot] > 0)
+    if (Carries(collidersOn, top))
         for (Collider* c : top.GetComponents<Collider>())
             if (c->record_) MarkDirty(*c->record_);
     for (const Transform* child : top.transform()->children()) MarkCollidersBelow(*child->gameObject());
@@ -454,7 +460,7 @@ void PhysicsWorld::Impl::MarkCollidersBelow(const GameObject& top) {
 
 void PhysicsWorld::Impl::DropCollider(ColliderRecord& c) {
     Unplace(c);
-    CountCollider(c.ownerSlot, -1);
+    Count(collidersOn, c.ownerSlot, -1);
     if (c.dirty) std::erase(dirtyColliders, &c);
     c.collider->record_ = nullptr;
     EraseAt(colliders, c.index);
@@ -481,6 +487,7 @@ void PhysicsWorld::Impl::DropBody(BodyRecord& b) {
     }
     std::erase(dirtyBodies, &b);
     rb.record_ = nullptr;
+    Count(bodiesOn, b.ownerSlot, -1);
     EraseAt(bodies, b.index);
 }
 

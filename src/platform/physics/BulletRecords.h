@@ -59,6 +59,7 @@ struct BodyRecord {
     Matrix4 synced{0.0f};  // the transform's matrix as last followed or written
 
     Rigidbody* rigidbody;
+    uint32_t ownerSlot = 0;               // of the owner's handle when the body joined
     size_t index = 0;                     // in the world's bodies
     std::vector<ColliderRecord*> solids;  // the parts of its shape: child i of the compound, or the one shape
     std::vector<ColliderRecord*> triggers;  // objects of their own that follow it

@@ -40,10 +40,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::vector<ColliderRecord*> dirtyColliders;
-    // How many colliders in the world each object carries, by its handle's slot (one a destroyed object
-    // left may count there a little longer): a body that joins looks at the components of only those
-    // objects below it.
-    std::vector<uint16_t> collidersOn;
+    // How many colliders and bodies in the world each object carries, by its handle's slot (one a
+    // destroyed object left may count there a little longer): a body that joins looks at the components
+    // of only those objects below it that carry colliders, and a collider looks for its body only on
+    // those above it that carry bodies.
+    std::vector<uint16_t> collidersOn, bodiesOn;
     std::vector<BodyRecord*> dirtyBodies;
     std::vector<JointRecord*> dirtyJoints;
     // Joints that found a body missing when they were last formed.
@@ -90,11 +91,12 @@ struct PhysicsWorld::Impl {
         dirtyJoints.push_back(&j);
     }
 
-    void CountCollider(uint32_t slot, int change);
+    static void Count(std::vector<uint16_t>& on, uint32_t slot, int change);
+    static bool Carries(const std::vector<uint16_t>& on, const GameObject& object);
     // Marks dirty the colliders in the world on `top` and its active descendants, depth first.
     void MarkCollidersBelow(const GameObject& top);
     // The nearest body on the collider's object or above it that is in the world.
-    static BodyRecord* OwnerOf(const Collider& c);
+    BodyRecord* OwnerOf(const Collider& c) const;
     // Takes the collider out of wherever it is in the world.
     void Unplace(ColliderRecord& c);
     // Puts the collider where it belongs now: into its body's shape, or in an object of its own.

@@ -148,7 +148,7 @@ void PhysicsWorld::Add(Collider& collider) {
     record->index = impl_->colliders.size();
     collider.record_ = record.get();
     record->ownerSlot = record->owner->handle().index;
-    impl_->CountCollider(record->ownerSlot, +1);
+    Impl::Count(impl_->collidersOn, record->ownerSlot, +1);
     impl_->dirtyColliders.push_back(record.get());
     impl_->colliders.push_back(std::move(record));
 }
@@ -168,6 +168,8 @@ void PhysicsWorld::Add(Rigidbody& body) {
     record->rigidbody = &body;
     record->transform = body.transform();
     record->owner = body.gameObject();
+    record->ownerSlot = record->owner->handle().index;
+    Impl::Count(impl_->bodiesOn, record->ownerSlot, +1);
     record->index = impl_->bodies.size();
     body.record_ = record.get();
     impl_->dirtyBodies.push_back(record.get());
