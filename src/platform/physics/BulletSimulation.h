@@ -52,7 +52,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btTriangleMesh>> retiredTriangles;
     // Objects whose components left, still in Bullet's world until they leave it together at the next
-    // flush (a level's objects go by the thousand); no longer pointing at a record.
+    // flush (a level's objects go by the thousand); no longer pointing at a record. The motion states of
+    // the bodies among them go with them, and leavingNow lists them for the island world.
     std::vector<std::unique_ptr<btCollisionObject>> leaving;
     std::vector<std::unique_ptr<btMotionState>> retiredMotions;
     std::vector<btCollisionObject*> leavingNow;
@@ -105,6 +106,7 @@ struct PhysicsWorld::Impl {
     void WakePartnersOf(btCollisionObject& o);
     // Marks the object to leave Bullet's world at the next flush, waking what it touches then.
     void Leave(std::unique_ptr<btCollisionObject> o);
+    // Takes every object marked to leave out of Bullet's world, in one batch.
     void LeaveTogether();
     // Rebuilds the body's shape from its solid colliders and puts it in the world if it is not there.
     void BuildBody(BodyRecord& b);

@@ -146,6 +146,7 @@ private:
 
     GameObject* NewObject(std::string name, Scene& scene);
     struct Copied;
+    // Empty lists for a copy, in the storage the last copy left when there is one.
     std::unique_ptr<Copied> TakeCopied();
     // Copies `original` and everything below it into `copied`, each object active in the hierarchy as it
     // will be under a parent that is `parentActive`.
