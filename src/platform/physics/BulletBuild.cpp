@@ -74,10 +74,11 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     gDeactivationTime = SleepAfterSeconds;
 }
 
-BodyRecord* PhysicsWorld::Impl::OwnerOf(const Collider& c) {
+BodyRecord* PhysicsWorld::Impl::OwnerOf(const Collider& c) const {
     for (Transform* t = c.transform(); t; t = t->parent())
-        for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-            if (rb->record_) return rb->record_;
+        if (Carries(bodiesOn, *t->gameObject()))
+            for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
+                if (rb->record_) return rb->record_;
     return nullptr;
 }
 
@@ -85,9 +86,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRecord& c) {
     if (!c.placed) return;
     c.placed = false;
     if (c.object) {
-        WakePartnersOf(*c.object);
-        world.removeCollisionObject(c.object.get());
-        c.object.reset();
+        Leave(std::move(c.object));
         ownObjects[c.ownIndex] = ownObjects.back();
         ownObjects[c.ownIndex]->ownIndex = c.ownIndex;
         ownObjects.pop_back();
@@ -159,6 +158,21 @@ void PhysicsWorld::Impl::WakePartnersOf(btCollisionObject& o) {
     if (!o.getBroadphaseHandle()) return;
     WakePartners wake(o.getBroadphaseHandle());
     broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&wake, &dispatcher);
+}
+
+void PhysicsWorld::Impl::Leave(std::unique_ptr<btCollisionObject> o) {
+    o->setUserIndex(0);
+    o->setUserPointer(nullptr);
+    leaving.push_back(std::move(o));
+}
+
+void PhysicsWorld::Impl::LeaveTogether() {
+    if (leaving.empty()) return;
+    leavingNow.clear();
+    for (const auto& o : leaving) leavingNow.push_back(o.get());
+    world.RemoveTogether(leavingNow);
+    leaving.clear();
+    retiredMotions.clear();
 }
 
 void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
@@ -328,6 +342,15 @@ void PhysicsWorld::Impl::RemoveJointConstraint(JointRecord& j) {
     j.a = j.b = nullptr;
 }
 
+void PhysicsWorld::Impl::SetWaiting(JointRecord& j, bool waiting) {
+    if (j.waiting == waiting) return;
+    j.waiting = waiting;
+    if (waiting)
+        waitingJoints.push_back(&j);
+    else
+        std::erase(waitingJoints, &j);
+}
+
 void PhysicsWorld::Impl::FormJoint(JointRecord& j) {
     j.dirty = false;
     RemoveJointConstraint(j);
@@ -337,7 +360,9 @@ void PhysicsWorld::Impl::FormJoint(JointRecord& j) {
     BodyRecord* a = own ? own->record_ : nullptr;
     BodyRecord* b = connected ? connected->record_ : nullptr;
     // A joint waits until its bodies are in the world.
-    if (!a || !a->body || (connected && (!b || !b->body))) {
+    bool waiting = !a || !a->body || (connected && (!b || !b->body));
+    SetWaiting(j, waiting);
+    if (waiting) {
         if (a) a->joints.push_back(&j);
         if (b) b->joints.push_back(&j);
         j.a = a;
@@ -387,6 +412,7 @@ void PhysicsWorld::Impl::FormJoint(JointRecord& j) {
 }
 
 void PhysicsWorld::Impl::Flush() {
+    LeaveTogether();
     while (!dirtyColliders.empty() || !dirtyBodies.empty() || !dirtyJoints.empty()) {
         std::vector<ColliderRecord*> colliderBatch = std::move(dirtyColliders);
         dirtyColliders.clear();
@@ -394,6 +420,8 @@ void PhysicsWorld::Impl::Flush() {
             c->dirty = false;
             Place(*c);
         }
+        // What the colliders left goes before the bodies join.
+        LeaveTogether();
         std::vector<BodyRecord*> bodyBatch = std::move(dirtyBodies);
         dirtyBodies.clear();
         for (BodyRecord* b : bodyBatch) BuildBody(*b);
@@ -406,12 +434,33 @@ void PhysicsWorld::Impl::Flush() {
 }
 
 btRigidBody* PhysicsWorld::Impl::Simulated(const Rigidbody& rb) {
+    // What left has woken what it touched by the time a body is asked about.
+    LeaveTogether();
     if (rb.record_ && !rb.record_->body) Flush();
     return rb.record_ ? rb.record_->body.get() : nullptr;
 }
 
+void PhysicsWorld::Impl::Count(std::vector<uint16_t>& on, uint32_t slot, int change) {
+    if (slot >= on.size()) on.resize(slot + 1, 0);
+    on[slot] = static_cast<uint16_t>(on[slot] + change);
+}
+
+bool PhysicsWorld::Impl::Carries(const std::vector<uint16_t>& on, const GameObject& object) {
+    uint32_t slot = object.handle().index;
+    return slot < on.size() && on[slot] > 0;
+}
+
+void PhysicsWorld::Impl::MarkCollidersBelow(const GameObject& top) {
+    if (!top.IsAlive() || !top.activeInHierarchy()) return;
+    if (Carries(collidersOn, top))
+        for (Collider* c : top.GetComponents<Collider>())
+            if (c->record_) MarkDirty(*c->record_);
+    for (const Transform* child : top.transform()->children()) MarkCollidersBelow(*child->gameObject());
+}
+
 void PhysicsWorld::Impl::DropCollider(ColliderRecord& c) {
     Unplace(c);
+    Count(collidersOn, c.ownerSlot, -1);
     if (c.dirty) std::erase(dirtyColliders, &c);
     c.collider->record_ = nullptr;
     EraseAt(colliders, c.index);
@@ -431,16 +480,20 @@ void PhysicsWorld::Impl::DropBody(BodyRecord& b) {
     if (b.body) {
         rb.velocity_ = FromBt(b.body->getLinearVelocity());
         rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
-        WakePartnersOf(*b.body);
-        world.removeRigidBody(b.body.get());
+        Leave(std::move(b.body));
+        retiredMotions.push_back(std::move(b.motion));
+        retiredShapes.push_back(std::move(b.compound));
+        retiredShapes.push_back(std::move(b.empty));
     }
     std::erase(dirtyBodies, &b);
     rb.record_ = nullptr;
+    Count(bodiesOn, b.ownerSlot, -1);
     EraseAt(bodies, b.index);
 }
 
 void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
     RemoveJointConstraint(j);
+    SetWaiting(j, false);
     std::erase(dirtyJoints, &j);
     j.joint->record_ = nullptr;
     EraseAt(joints, j.index);

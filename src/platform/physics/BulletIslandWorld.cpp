@@ -25,6 +25,21 @@ bool WakeByKinematic(const btCollisionObject& pusher, const btCollisionObject& p
     return woke;
 }
 
+// Drops the pairs with a side among the marked places, waking the other side.
+struct LeavingPairs final : btOverlapCallback {
+    explicit LeavingPairs(const std::vector<char>& l) : leaving(l) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        bool aLeaves = leaving[a->getWorldArrayIndex()], bLeaves = leaving[b->getWorldArrayIndex()];
+        if (aLeaves) b->activate();
+        if (bLeaves) a->activate();
+        return aLeaves || bLeaves;
+    }
+
+    const std::vector<char>& leaving;
+};
+
 }  // namespace
 
 IslandWorld::IslandWorld(Dispatcher& dispatcher, btBroadphaseInterface& broadphase,
@@ -46,10 +61,7 @@ void IslandWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 }
 
 void IslandWorld::removeRigidBody(btRigidBody* body) {
-    int at = body->getUserIndex2();
-    bodies_[at] = bodies_.back();
-    bodies_[at]->setUserIndex2(at);
-    bodies_.pop_back();
+    Unlist(*body);
     for (std::vector<btRigidBody*>* list : {&awake_, &swept_, &kinematic_, &simulated_})
         std::erase(*list, body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
@@ -65,6 +77,35 @@ void IslandWorld::addCollisionObject(btCollisionObject* o, int group, int mask) 
 void IslandWorld::removeCollisionObject(btCollisionObject* o) {
     if (!btRigidBody::upcast(o)) std::erase(followers_, o);
     btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+void IslandWorld::RemoveTogether(const std::vector<btCollisionObject*>& objects) {
+    if (objects.empty()) return;
+    leaving_.assign(m_collisionObjects.size(), 0);
+    for (const btCollisionObject* o : objects) leaving_[o->getWorldArrayIndex()] = 1;
+    LeavingPairs pairs(leaving_);
+    getBroadphase()->getOverlappingPairCache()->processAllOverlappingPairs(&pairs, m_dispatcher1);
+    // Places change as objects leave the array below: every list is swept while the marks hold.
+    auto leaves = [this](const btCollisionObject* o) { return leaving_[o->getWorldArrayIndex()] != 0; };
+    for (std::vector<btRigidBody*>* list : {&awake_, &swept_, &kinematic_, &simulated_}) std::erase_if(*list, leaves);
+    std::erase_if(followers_, leaves);
+    int kept = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (!leaves(m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+    m_nonStaticRigidBodies.resize(kept);
+    // Bullet's own removal still searches the pairs for each object, but only those that stay: at a level
+    // change, next to none.
+    for (btCollisionObject* o : objects) {
+        if (btRigidBody* body = btRigidBody::upcast(o)) Unlist(*body);
+        btCollisionWorld::removeCollisionObject(o);
+    }
+}
+
+void IslandWorld::Unlist(btRigidBody& body) {
+    int at = body.getUserIndex2();
+    bodies_[at] = bodies_.back();
+    bodies_[at]->setUserIndex2(at);
+    bodies_.pop_back();
 }
 
 // The boxes of what moved in the step, or moves at the start of the next.

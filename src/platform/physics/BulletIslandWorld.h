@@ -114,6 +114,10 @@ public:
     void removeRigidBody(btRigidBody* body) override;
     void addCollisionObject(btCollisionObject* o, int group, int mask) override;
     void removeCollisionObject(btCollisionObject* o) override;
+    // Takes the objects out together, each as removeCollisionObject would, waking what they touched: one pass
+    // over the overlapping pairs drops every pair they have and one sweep clears each list, where one by one
+    // each object would search them all. The pairs that stay may be kept in another order.
+    void RemoveTogether(const std::vector<btCollisionObject*>& objects);
 
     void updateAabbs() override;
     void applyGravity() override;
@@ -142,7 +146,10 @@ private:
     std::vector<Island> islands_;  // the first islandCount_ are this step's
     size_t islandCount_ = 0;
     Island batch_;
+    std::vector<char> leaving_;  // by place in the world's object array, during RemoveTogether
 
+    // Takes a body out of bodies_.
+    void Unlist(btRigidBody& body);
     void TakeStock();
     void JoinMoving(const btCollisionObject& a, const btCollisionObject& b);
     int NewIsland(int root);

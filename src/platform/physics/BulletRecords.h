@@ -35,6 +35,7 @@ struct ColliderRecord {
     Collider* collider;
     Transform* transform;  // the collider's, kept at hand for the checks of every step
     GameObject* owner;
+    uint32_t ownerSlot = 0;      // of the owner's handle when the collider joined
     size_t index = 0;            // in the world's colliders
     size_t ownIndex = 0;         // in the world's own objects, while it has an object of its own
     BodyRecord* body = nullptr;  // the body it moves with, once placed
@@ -58,6 +59,7 @@ struct BodyRecord {
     Matrix4 synced{0.0f};  // the transform's matrix as last followed or written
 
     Rigidbody* rigidbody;
+    uint32_t ownerSlot = 0;               // of the owner's handle when the body joined
     size_t index = 0;                     // in the world's bodies
     std::vector<ColliderRecord*> solids;  // the parts of its shape: child i of the compound, or the one shape
     std::vector<ColliderRecord*> triggers;  // objects of their own that follow it
@@ -90,6 +92,7 @@ struct JointRecord {
     BodyRecord* b = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     bool dirty = true;
+    bool waiting = false;  // for a body to join
 };
 
 // Where a collider's own object is: its transform's pose, moved by the shape's offset.

@@ -40,10 +40,23 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::vector<ColliderRecord*> dirtyColliders;
+    // How many colliders and bodies in the world each object carries, by its handle's slot (one a
+    // destroyed object left may count there a little longer): a body that joins looks at the components
+    // of only those objects below it that carry colliders, and a collider looks for its body only on
+    // those above it that carry bodies.
+    std::vector<uint16_t> collidersOn, bodiesOn;
     std::vector<BodyRecord*> dirtyBodies;
     std::vector<JointRecord*> dirtyJoints;
+    // Joints that found a body missing when they were last formed.
+    std::vector<JointRecord*> waitingJoints;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btTriangleMesh>> retiredTriangles;
+    // Objects whose components left, still in Bullet's world until they leave it together at the next
+    // flush (a level's objects go by the thousand); no longer pointing at a record. The motion states of
+    // the bodies among them go with them, and leavingNow lists them for the island world.
+    std::vector<std::unique_ptr<btCollisionObject>> leaving;
+    std::vector<std::unique_ptr<btMotionState>> retiredMotions;
+    std::vector<btCollisionObject*> leavingNow;
     // Colliders with objects of their own: static ones and triggers.
     std::vector<ColliderRecord*> ownObjects;
     // Bodies are ranked for writing their poses back, parents before children, when one joins or leaves.
@@ -79,14 +92,22 @@ struct PhysicsWorld::Impl {
         dirtyJoints.push_back(&j);
     }
 
+    static void Count(std::vector<uint16_t>& on, uint32_t slot, int change);
+    static bool Carries(const std::vector<uint16_t>& on, const GameObject& object);
+    // Marks dirty the colliders in the world on `top` and its active descendants, depth first.
+    void MarkCollidersBelow(const GameObject& top);
     // The nearest body on the collider's object or above it that is in the world.
-    static BodyRecord* OwnerOf(const Collider& c);
+    BodyRecord* OwnerOf(const Collider& c) const;
     // Takes the collider out of wherever it is in the world.
     void Unplace(ColliderRecord& c);
     // Puts the collider where it belongs now: into its body's shape, or in an object of its own.
     void Place(ColliderRecord& c);
     void MakeOwnObject(ColliderRecord& c);
     void WakePartnersOf(btCollisionObject& o);
+    // Marks the object to leave Bullet's world at the next flush, waking what it touches then.
+    void Leave(std::unique_ptr<btCollisionObject> o);
+    // Takes every object marked to leave out of Bullet's world, in one batch.
+    void LeaveTogether();
     // Rebuilds the body's shape from its solid colliders and puts it in the world if it is not there.
     void BuildBody(BodyRecord& b);
     // Brings Bullet's body in line with the component's settings.
@@ -95,6 +116,7 @@ struct PhysicsWorld::Impl {
     // Moves the body to where its transform is, if that was set since the last step.
     void CatchUp(BodyRecord& b);
     void RemoveJointConstraint(JointRecord& j);
+    void SetWaiting(JointRecord& j, bool waiting);
     void FormJoint(JointRecord& j);
     // Carries out the joins, leaves and changes gathered since the last time.
     void Flush();

@@ -50,7 +50,7 @@ private:
 
 // Turns about `axis` only, between `minAngle` and `maxAngle` degrees when `useLimits` is set. The limits of
 // this and the next joint are read when the joint forms.
-class HingeJoint : public Joint {
+class HingeJoint final : public Joint {
     PLATFORM_COMPONENT(HingeJoint)
 
 public:
@@ -64,7 +64,7 @@ public:
 // A shoulder or a hip: the connected body swings inside a cone around `axis` and twists about it. The cone
 // opens `swingSpan1` degrees towards `swingAxis` and `swingSpan2` degrees across both; the twist is at most
 // `twistSpan` degrees either way.
-class ConeTwistJoint : public Joint {
+class ConeTwistJoint final : public Joint {
     PLATFORM_COMPONENT(ConeTwistJoint)
 
 public:

@@ -52,6 +52,7 @@ PhysicsWorld::~PhysicsWorld() {
         impl_->bodies.back()->rigidbody->simulation_ = nullptr;
         impl_->DropBody(*impl_->bodies.back());
     }
+    impl_->LeaveTogether();
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
@@ -146,6 +147,8 @@ void PhysicsWorld::Add(Collider& collider) {
     record->owner = collider.gameObject();
     record->index = impl_->colliders.size();
     collider.record_ = record.get();
+    record->ownerSlot = record->owner->handle().index;
+    Impl::Count(impl_->collidersOn, record->ownerSlot, +1);
     impl_->dirtyColliders.push_back(record.get());
     impl_->colliders.push_back(std::move(record));
 }
@@ -165,16 +168,18 @@ void PhysicsWorld::Add(Rigidbody& body) {
     record->rigidbody = &body;
     record->transform = body.transform();
     record->owner = body.gameObject();
+    record->ownerSlot = record->owner->handle().index;
+    Impl::Count(impl_->bodiesOn, record->ownerSlot, +1);
     record->index = impl_->bodies.size();
     body.record_ = record.get();
     impl_->dirtyBodies.push_back(record.get());
     impl_->bodies.push_back(std::move(record));
     impl_->writeOrderStale = true;
     // Colliders below that were static, or parts of a body further up, become parts of this one.
-    for (Collider* c : body.gameObject()->GetComponentsInChildren<Collider>())
-        if (c->record_) impl_->MarkDirty(*c->record_);
-    // The connected body by handle: looking each one up made a level's ragdolls cost the square of their joints.
-    for (auto& j : impl_->joints)
+    impl_->MarkCollidersBelow(*body.gameObject());
+    // Only a joint that waits for a body can be waiting for this one; the connected body by handle, as
+    // looking each one up made a level's ragdolls cost the square of their joints.
+    for (JointRecord* j : impl_->waitingJoints)
         if (j->joint->connectedBody_.handle() == body.handle() || j->joint->gameObject() == body.gameObject())
             impl_->MarkDirty(*j);
 }

@@ -52,7 +52,7 @@ PLATFORM_ENUM_NAMES(platform::CollisionDetectionMode, "Discrete", "Continuous")
 
 namespace platform {
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
     PLATFORM_COMPONENT(Rigidbody)
 
 public:

@@ -15,6 +15,12 @@ class CopyList {
 public:
     CopyList() : walk_(Object::NewWalk()) {}
 
+    // Empties the list for another copy, keeping its storage.
+    void Clear() {
+        walk_ = Object::NewWalk();
+        copies_.clear();
+    }
+
     void Add(const Object& original, Object& copy) {
         original.Mark(walk_, static_cast<uint32_t>(copies_.size()));
         copies_.push_back(&copy);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
@@ -50,14 +52,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* match = dynamic_cast<T*>(c.get()); match && match->IsAlive()) return match;
+            if (auto* match = As<T>(c.get()); match && match->IsAlive()) return match;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* match = dynamic_cast<T*>(c.get()); match && match->IsAlive()) found.push_back(match);
+            if (auto* match = As<T>(c.get()); match && match->IsAlive()) found.push_back(match);
         return found;
     }
     // Searches this object, then its descendants depth first; inactive objects only when asked.
@@ -95,6 +97,16 @@ private:
 
     GameObject(std::string name, Scene* scene);
     Component* Attach(std::unique_ptr<Component> component);
+
+    // A component of a final type is told by its exact type, a compare of two names at most, where a cast
+    // searches the component's class hierarchy: a level's lookups spent a tenth of its entry in casts.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
 
     // Visits this object and its descendants in depth-first child order until `visit` returns true.
     // Destroyed objects waiting for the end of the frame are skipped.

@@ -241,7 +241,8 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyObjectNow(GameObject& target) {
-    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> subtree = std::move(spareSubtree_);
+    subtree.clear();
     RetireSubtree(target, &subtree);
     // Cut the tree loose first, so that nothing a callback destroys above it can take it down mid-walk.
     target.transform_->Detach();
@@ -264,6 +265,7 @@ void World::DestroyObjectNow(GameObject& target) {
                 Call(*c, "OnDestroy", [](Component& self) { self.OnDestroy(); });
             }
     Release(target);
+    spareSubtree_ = std::move(subtree);
 }
 
 void World::Release(GameObject& target) {
@@ -339,6 +341,14 @@ struct World::Copied {
     std::vector<Handle> created;       // every component of the copy, top-down, for its creation steps
 };
 
+std::unique_ptr<World::Copied> World::TakeCopied() {
+    std::unique_ptr<Copied> copied = spareCopied_ ? std::move(spareCopied_) : std::make_unique<Copied>();
+    copied->copies.Clear();
+    copied->remapped.clear();
+    copied->created.clear();
+    return copied;
+}
+
 GameObject* World::CopyTree(const GameObject& original, Scene& scene, bool parentActive, Copied& copied) {
     GameObject* copy = NewObject(original.name_, scene);
     copy->tag_ = original.tag_;
@@ -386,11 +396,11 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
         return nullptr;
     }
     Scene& scene = parent ? *parent->gameObject()->scene_ : activeScene();
-    Copied copied;
-    GameObject* copy = CopyTree(*original, scene, parent ? parent->gameObject()->activeInHierarchy_ : true, copied);
+    std::unique_ptr<Copied> copied = TakeCopied();
+    GameObject* copy = CopyTree(*original, scene, parent ? parent->gameObject()->activeInHierarchy_ : true, *copied);
     copy->name_ += "(Clone)";
     copy->instantiatedFrom_ = original->handle();
-    RemapInto(copied);
+    RemapInto(*copied);
 
     // Under a parent the copy keeps its local placement unless asked otherwise; at the root it takes the
     // original's place in the world.
@@ -400,7 +410,8 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
         const Transform& from = *original->transform_;
         t.SetWorldPlacement(from.position(), from.rotation(), from.lossyScale());
     }
-    RefreshComponents(copied.created);
+    RefreshComponents(copied->created);
+    spareCopied_ = std::move(copied);
     return copy;
 }
 

@@ -146,6 +146,8 @@ private:
 
     GameObject* NewObject(std::string name, Scene& scene);
     struct Copied;
+    // Empty lists for a copy, in the storage the last copy left when there is one.
+    std::unique_ptr<Copied> TakeCopied();
     // Copies `original` and everything below it into `copied`, each object active in the hierarchy as it
     // will be under a parent that is `parentActive`.
     GameObject* CopyTree(const GameObject& original, Scene& scene, bool parentActive, Copied& copied);
@@ -159,6 +161,10 @@ private:
     bool inFrame_ = false;
     std::vector<Object*> destroyQueue_;
     SceneLoader sceneLoader_;
+    // Storage of the lists a destruction and a copy make, kept for the next one: a level's thousands of
+    // objects grew them anew each time. A nested destruction or copy takes none and makes its own.
+    std::vector<GameObject*> spareSubtree_;
+    std::unique_ptr<Copied> spareCopied_;
     static inline int callDepth_ = 0;  // callbacks running now, nested
 };
 

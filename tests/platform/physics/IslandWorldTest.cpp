@@ -66,6 +66,7 @@ public:
             body.setActivationState(DISABLE_DEACTIVATION);
         }
         world_->addRigidBody(&body);
+        madeInOrder_.push_back(&body);
         return body;
     }
     void Hinge(btRigidBody& a, btRigidBody& b, const btVector3& pivotInA, const btVector3& pivotInB) {
@@ -84,9 +85,31 @@ public:
         o.setActivationState(DISABLE_DEACTIVATION);
         o.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
         world_->addCollisionObject(&o);
+        madeInOrder_.push_back(&o);
         return o;
     }
     void Remove(btCollisionObject& o) { world_->removeCollisionObject(&o); }
+    void RemoveTogether(const std::vector<btCollisionObject*>& objects) { islands_->RemoveTogether(objects); }
+    // The objects in the world, in the world's order, each as the place it was made in (the ground is 0,
+    // then the bodies and followers in the order they were made).
+    std::vector<int> Order() const {
+        std::vector<const btCollisionObject*> made{&ground_};
+        for (const auto& o : madeInOrder_) made.push_back(o);
+        std::vector<int> order;
+        const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            order.push_back(static_cast<int>(std::find(made.begin(), made.end(), objects[i]) - made.begin()));
+        return order;
+    }
+    // Whether the broadphase holds a pair with `o`.
+    bool Paired(const btCollisionObject& o) {
+        btOverlappingPairCache& pairs = *world_->getBroadphase()->getOverlappingPairCache();
+        for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+            const btBroadphasePair& pair = pairs.getOverlappingPairArray()[i];
+            if (pair.m_pProxy0->m_clientObject == &o || pair.m_pProxy1->m_clientObject == &o) return true;
+        }
+        return false;
+    }
 
     // One step; the island world also tells which bodies it found awake before it.
     void Run(int steps = 1) {
@@ -130,6 +153,7 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     std::vector<std::unique_ptr<btTypedConstraint>> joints_;
     std::vector<std::unique_ptr<btCollisionObject>> followers_;
+    std::vector<const btCollisionObject*> madeInOrder_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     IslandWorld* islands_ = nullptr;
 };
@@ -268,6 +292,41 @@ TEST(IslandWorld, ARemovedBodyLeavesTheStepAndTheOthersGoOn) {
     scene.Run(5);
     EXPECT_EQ(scene.islands().simulated(), std::vector<btRigidBody*>{&second});
     EXPECT_LT(second.getWorldTransform().getOrigin().y(), height) << "still falling";
+}
+
+TEST(IslandWorld, ObjectsRemovedTogetherLeaveAsOneByOneAndWakeWhatLayOnThem) {
+    // Two stacks of two and a box on its own, all asleep, and an object riding above the first stack.
+    auto build = [](Scene& scene) {
+        std::vector<btCollisionObject*> made;
+        for (btVector3 at : {btVector3(0, 0.5f, 0), btVector3(0, 1.5f, 0), btVector3(5, 0.5f, 0),
+                             btVector3(-3, 0.5f, 0), btVector3(-3, 1.5f, 0)})
+            made.push_back(&scene.Box(at));
+        made.push_back(&scene.Follower({0, 2.5f, 0}));
+        EXPECT_TRUE(scene.RunUntilAsleep());
+        return made;
+    };
+    Scene together, oneByOne;
+    std::vector<btCollisionObject*> a = build(together), b = build(oneByOne);
+    ASSERT_TRUE(together.Paired(*a[0]) && together.Paired(*a[5]));
+
+    // The bottom boxes and the rider go.
+    together.RemoveTogether({a[0], a[3], a[5]});
+    oneByOne.Remove(*btRigidBody::upcast(b[0]));
+    oneByOne.Remove(*btRigidBody::upcast(b[3]));
+    oneByOne.Remove(*b[5]);
+    EXPECT_EQ(together.Order(), oneByOne.Order()) << "the others keep the places they get one by one";
+    for (int gone : {0, 3, 5}) {
+        EXPECT_FALSE(together.Paired(*a[gone])) << "object " << gone;
+        EXPECT_EQ(a[gone]->getBroadphaseHandle(), nullptr) << "object " << gone;
+    }
+    EXPECT_TRUE(together.islands().followers().empty());
+    EXPECT_FALSE(Asleep(*a[1]) || Asleep(*a[4])) << "what lay on a removed box wakes";
+    EXPECT_TRUE(Asleep(*a[2])) << "the box on its own sleeps on";
+
+    together.Run(50);
+    EXPECT_FALSE(together.Simulated(*btRigidBody::upcast(a[0])));
+    for (int fell : {1, 4})
+        EXPECT_NEAR(a[fell]->getWorldTransform().getOrigin().y(), 0.5f, 0.05f) << "box " << fell << " fell";
 }
 
 TEST(IslandWorld, AnObjectRidingOnABodyKeepsItsBoxUpToDateUntilRemoved) {

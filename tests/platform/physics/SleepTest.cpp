@@ -120,6 +120,31 @@ TEST_F(SleepTest, ABoxWokenByALoadIsHeldUpByTheGroundFromItsFirstStep) {
     EXPECT_NEAR(load->transform()->position().y, 0.75f, 0.01f) << "the load rests on it";
 }
 
+TEST_F(SleepTest, ABoxTakenAwayAtOnceWakesWhatLayOnItAndOnePutInItsPlaceHoldsItUpFromTheFirstStep) {
+    Ground();
+    std::vector<Rigidbody*> kept = Pile("Kept", 0);
+    std::vector<Rigidbody*> swapped = Pile("Swapped", 3);
+    std::vector<Rigidbody*> all = kept;
+    all.insert(all.end(), swapped.begin(), swapped.end());
+    ASSERT_TRUE(SettleAsleep(all));
+    float keptTop = kept.back()->transform()->position().y;
+    float swappedTop = swapped.back()->transform()->position().y;
+
+    // Both bottom boxes go at once, as a level's objects do; one gets a new box in its place at once.
+    DestroyImmediate(kept[0]->gameObject());
+    DestroyImmediate(swapped[0]->gameObject());
+    EXPECT_FALSE(kept[1]->IsSleeping()) << "awake as soon as what held it up is gone";
+    EXPECT_FALSE(swapped[1]->IsSleeping());
+    DynamicBox("New bottom", {3, 0.25f, 0});
+    float lowest = swappedTop;
+    for (int step = 0; step < 40; ++step) {
+        RunSteps(1);
+        lowest = std::min(lowest, swapped.back()->transform()->position().y);
+    }
+    EXPECT_GT(lowest, swappedTop - 0.01f) << "the new box holds the pile up from its first step";
+    EXPECT_NEAR(kept.back()->transform()->position().y, keptTop - 0.5f, 0.02f) << "the other pile fell";
+}
+
 struct RestCase {
     const char* name;
     bool moveOut;   // the woken box is sent out of the zone
