@@ -230,5 +230,20 @@ TEST_F(AloofLayerTest, ABodyLeavingTheAloofLayerLandsOnTheGround) {
     EXPECT_NEAR(glider->transform()->position().y, 0.25f, 0.01f);
 }
 
+TEST_F(AloofLayerTest, ABodyThatFellAsleepWhileItTouchedNothingIsMetWhereItLies) {
+    GameObject* glider = Glider({0, 1, 0}, 5);
+    auto* body = glider->GetComponent<Rigidbody>();
+    body->SetMass(1000);  // so that the box rests on it instead of pushing it away
+    RunSteps(50);
+    body->SetVelocity({0, 0, 0});
+    ASSERT_TRUE(RunUntil([&] { return body->IsSleeping(); }, 400));
+    // Until now nothing in the world was on a layer the glider touches.
+    float x = glider->transform()->position().x;
+    GameObject* box = DynamicBox("Box", {x, 3, 0});
+    box->SetLayer(Unnamed);
+    RunSteps(60);
+    EXPECT_GT(box->transform()->position().y, 1.3f) << "the box fell through the glider";
+}
+
 }  // namespace
 }  // namespace physics_test
