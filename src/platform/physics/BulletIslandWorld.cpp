@@ -102,6 +102,13 @@ void IslandWorld::UpdateBox(btCollisionObject* o) {
 }
 
 void IslandWorld::UpdateLateBoxes(uint32_t layers) {
+    if (late_.empty()) return;
+    // A late object moved to another layer since it was marked is looked for on the layer it is on now.
+    if (lateLayersAt_ != GameObject::layerChanges()) {
+        lateLayersAt_ = GameObject::layerChanges();
+        lateLayers_ = 0;
+        for (const btCollisionObject* o : late_) lateLayers_ |= LayersOf(*o);
+    }
     if (!(layers & lateLayers_)) return;
     for (btCollisionObject* o : late_) {
         o->setUserIndex3(-1);

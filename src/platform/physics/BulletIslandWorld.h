@@ -144,6 +144,7 @@ private:
     const Broadphase* pairing_;
     std::vector<btCollisionObject*> late_;  // each marked by LateBox in its user index 3
     uint32_t lateLayers_ = 0;               // the layers of the late boxes' colliders
+    uint64_t lateLayersAt_ = 0;             // GameObject::layerChanges() when they were last gathered
     // The rigid bodies in the world, dynamic and kinematic; each keeps its place here in its user index 2.
     std::vector<btRigidBody*> bodies_;
     std::vector<btRigidBody*> awake_, swept_, kinematic_, simulated_;
