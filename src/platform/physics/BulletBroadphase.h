@@ -17,6 +17,8 @@ public:
 
     // A proxy moved to `group`, which may be one no proxy had before.
     void NoteGroup(int group) { groups_ |= group; }
+    // Whether the proxy can start no pair: its box matters to rays alone.
+    bool PairsNothing(const btBroadphaseProxy& proxy) const { return !(proxy.m_collisionFilterMask & groups_); }
 
 private:
     // Every group a proxy was ever given: the union of the groups in the world, or more.

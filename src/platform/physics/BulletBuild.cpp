@@ -233,7 +233,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
         // Pairs keep collision algorithms made for the old shape.
         if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-        world.updateSingleAabb(b.body.get());
+        world.UpdateBox(b.body.get());
         Apply(b);
     }
     for (JointRecord* j : b.joints) MarkDirty(*j);
@@ -321,7 +321,7 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b, const Pose& object) {
     b.body->setInterpolationWorldTransform(placement);
     b.body->activate(true);
     b.previous = b.current = object;
-    world.updateSingleAabb(b.body.get());
+    world.UpdateBox(b.body.get());
 }
 
 void PhysicsWorld::Impl::CatchUp(BodyRecord& b) {

@@ -1,5 +1,8 @@
 #include "platform/physics/BulletIslandWorld.h"
 
+#include "platform/physics/BulletRecords.h"
+#include "platform/scene/GameObject.h"
+
 namespace platform::physics_internal {
 
 namespace {
@@ -8,6 +11,21 @@ int Count(size_t n) { return static_cast<int>(n); }
 
 bool Asleep(const btCollisionObject& o) { return o.getActivationState() == ISLAND_SLEEPING; }
 bool Asleep(const btPersistentManifold& m) { return Asleep(*m.getBody0()) && Asleep(*m.getBody1()); }
+
+// The user index 3 of an object whose broadphase box is late.
+constexpr int LateBox = 1;
+
+// The layers of an object's colliders, as a layer mask; the proxy's group stands for them when the object
+// belongs to no record.
+uint32_t LayersOf(const btCollisionObject& o) {
+    if (const ColliderRecord* own = OwnCollider(&o)) return static_cast<uint32_t>(GroupOf(own->owner->layer()));
+    if (const BodyRecord* body = OwnBody(&o)) {
+        uint32_t layers = 0;
+        for (const ColliderRecord* c : body->solids) layers |= static_cast<uint32_t>(GroupOf(c->owner->layer()));
+        return layers;
+    }
+    return static_cast<uint32_t>(o.getBroadphaseHandle()->m_collisionFilterGroup);
+}
 
 // Squared speeds (units and radians a second) under which a kinematic body counts as standing still.
 constexpr btScalar StillSpeed2 = 1e-8f;
@@ -44,7 +62,9 @@ struct LeavingPairs final : btOverlapCallback {
 
 IslandWorld::IslandWorld(Dispatcher& dispatcher, btBroadphaseInterface& broadphase,
                          btConstraintSolver& solver, btCollisionConfiguration& configuration)
-    : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), dispatcher_(dispatcher) {}
+    : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration),
+      dispatcher_(dispatcher),
+      pairing_(dynamic_cast<const Broadphase*>(&broadphase)) {}
 
 void IslandWorld::addRigidBody(btRigidBody* body) {
     bool moves = !body->isStaticObject() && !body->isKinematicObject();
@@ -64,6 +84,7 @@ void IslandWorld::removeRigidBody(btRigidBody* body) {
     Unlist(*body);
     for (std::vector<btRigidBody*>* list : {&awake_, &swept_, &kinematic_, &simulated_})
         std::erase(*list, body);
+    ForgetLateBox(body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
@@ -76,6 +97,7 @@ void IslandWorld::addCollisionObject(btCollisionObject* o, int group, int mask) 
 
 void IslandWorld::removeCollisionObject(btCollisionObject* o) {
     if (!btRigidBody::upcast(o)) std::erase(followers_, o);
+    ForgetLateBox(o);
     btDiscreteDynamicsWorld::removeCollisionObject(o);
 }
 
@@ -89,6 +111,7 @@ void IslandWorld::RemoveTogether(const std::vector<btCollisionObject*>& objects)
     auto leaves = [this](const btCollisionObject* o) { return leaving_[o->getWorldArrayIndex()] != 0; };
     for (std::vector<btRigidBody*>* list : {&awake_, &swept_, &kinematic_, &simulated_}) std::erase_if(*list, leaves);
     std::erase_if(followers_, leaves);
+    std::erase_if(late_, leaves);
     int kept = 0;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         if (!leaves(m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
@@ -96,6 +119,7 @@ void IslandWorld::RemoveTogether(const std::vector<btCollisionObject*>& objects)
     // Bullet's own removal still searches the pairs for each object, but only those that stay: at a level
     // change, next to none.
     for (btCollisionObject* o : objects) {
+        if (o->getUserIndex3() == LateBox) o->setUserIndex3(-1);
         if (btRigidBody* body = btRigidBody::upcast(o)) Unlist(*body);
         btCollisionWorld::removeCollisionObject(o);
     }
@@ -108,14 +132,57 @@ void IslandWorld::Unlist(btRigidBody& body) {
     bodies_.pop_back();
 }
 
-// The boxes of what moved in the step, or moves at the start of the next.
+void IslandWorld::UpdateBox(btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!pairing_ || !proxy || !pairing_->PairsNothing(*proxy)) {
+        updateSingleAabb(o);
+        return;
+    }
+    lateLayers_ |= LayersOf(*o);
+    if (o->getUserIndex3() == LateBox) return;
+    o->setUserIndex3(LateBox);
+    late_.push_back(o);
+}
+
+void IslandWorld::UpdateLateBoxes(uint32_t layers) {
+    if (late_.empty()) return;
+    // A late object moved to another layer since it was marked is looked for on the layer it is on now.
+    if (lateLayersAt_ != GameObject::layerChanges()) {
+        lateLayersAt_ = GameObject::layerChanges();
+        lateLayers_ = 0;
+        for (const btCollisionObject* o : late_) lateLayers_ |= LayersOf(*o);
+    }
+    if (!(layers & lateLayers_)) return;
+    for (btCollisionObject* o : late_) {
+        o->setUserIndex3(-1);
+        updateSingleAabb(o);
+    }
+    late_.clear();
+    lateLayers_ = 0;
+}
+
+void IslandWorld::ForgetLateBox(btCollisionObject* o) {
+    if (o->getUserIndex3() != LateBox) return;
+    o->setUserIndex3(-1);
+    std::erase(late_, o);
+}
+
+// The boxes of what moved in the step, or moves at the start of the next. A late box whose object can start
+// a pair by now (its layer changed, or a layer it touches came into the world) is brought up to date first,
+// asleep or not, so that pairs are searched where it is.
 void IslandWorld::updateAabbs() {
+    std::erase_if(late_, [this](btCollisionObject* o) {
+        if (pairing_->PairsNothing(*o->getBroadphaseHandle())) return false;
+        o->setUserIndex3(-1);
+        updateSingleAabb(o);
+        return true;
+    });
     for (btRigidBody* body : simulated_)
-        if (body->isActive()) updateSingleAabb(body);
+        if (body->isActive()) UpdateBox(body);
     for (btRigidBody* body : kinematic_)
-        if (body->isActive()) updateSingleAabb(body);
+        if (body->isActive()) UpdateBox(body);
     for (btCollisionObject* o : followers_)
-        if (o->isActive()) updateSingleAabb(o);
+        if (o->isActive()) UpdateBox(o);
 }
 
 void IslandWorld::applyGravity() {

@@ -1,6 +1,7 @@
 #pragma once
 // Private to the physics world: Bullet's dynamics world, stepping only what can move.
 
+#include "platform/physics/BulletBroadphase.h"
 #include "platform/physics/BulletDispatch.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -107,6 +108,13 @@ public:
     const std::vector<btRigidBody*>& kinematic() const { return kinematic_; }
     const std::vector<btCollisionObject*>& followers() const { return followers_; }
 
+    // Brings the object's broadphase box up to date. The box of an object that can start no pair (a carried
+    // body, on a layer that touches nothing) matters to rays alone: it is left late until a ray that could
+    // hit it asks for it (UpdateLateBoxes).
+    void UpdateBox(btCollisionObject* o);
+    // Brings the late boxes up to date when one of them is on a layer of `layers`.
+    void UpdateLateBoxes(uint32_t layers);
+
     // Bullet's own version skips the one below, which would leave the body out of every step: this one goes
     // through it, with Bullet's filter for the body's kind.
     void addRigidBody(btRigidBody* body) override;
@@ -135,6 +143,12 @@ protected:
 
 private:
     Dispatcher& dispatcher_;
+    // The broadphase when it is ours and tells the objects that can start no pair; otherwise every box is
+    // updated at once.
+    const Broadphase* pairing_;
+    std::vector<btCollisionObject*> late_;  // each marked by LateBox in its user index 3
+    uint32_t lateLayers_ = 0;               // the layers of the late boxes' colliders
+    uint64_t lateLayersAt_ = 0;             // GameObject::layerChanges() when they were last gathered
     // The rigid bodies in the world, dynamic and kinematic; each keeps its place here in its user index 2.
     std::vector<btRigidBody*> bodies_;
     std::vector<btRigidBody*> awake_, swept_, kinematic_, simulated_;
@@ -151,6 +165,7 @@ private:
     // Takes a body out of bodies_.
     void Unlist(btRigidBody& body);
     void TakeStock();
+    void ForgetLateBox(btCollisionObject* o);
     void JoinMoving(const btCollisionObject& a, const btCollisionObject& b);
     int NewIsland(int root);
     void GatherIslands();

@@ -25,6 +25,7 @@ void PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& end, Laye
         world.updateAabbs();
         aabbsStale = false;
     }
+    world.UpdateLateBoxes(results.layers);
     rays.Cast(broadphase, ToBt(origin), ToBt(end), results);
 }
 

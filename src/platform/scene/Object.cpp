@@ -4,16 +4,13 @@
 
 namespace platform {
 
-namespace {
+HandleSlots handleSlots;
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+namespace {
 
 // The engine is single-threaded; the table lives for the whole process.
 struct SlotTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);
+    std::vector<HandleSlot> slots = std::vector<HandleSlot>(1);
     std::vector<uint32_t> free;
 
     Handle Acquire(Object* object) {
@@ -24,13 +21,14 @@ struct SlotTable {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.emplace_back();
+            handleSlots = {slots.data(), slots.size()};
         }
         slots[index].object = object;
         return {index, slots[index].generation};
     }
 
     void Release(Handle handle) {
-        Slot& slot = slots[handle.index];
+        HandleSlot& slot = slots[handle.index];
         if (slot.generation != handle.generation) return;
         slot.object = nullptr;
         ++slot.generation;
@@ -60,13 +58,6 @@ void Object::Retire() {
 uint32_t Object::NewWalk() {
     static uint32_t last = 0;
     return ++last;  // 0 is no walk: fresh objects are marked by none
-}
-
-Object* Object::Resolve(Handle handle) {
-    const SlotTable& table = Table();
-    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 }  // namespace platform

@@ -3,15 +3,30 @@
 // index and a generation: retiring an object bumps its slot's generation, so every handle to it reads as
 // null from then on, even before its memory is released.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
+
+class Object;
 
 struct Handle {
     uint32_t index = 0;  // slot 0 is never used, so a default handle is null
     uint32_t generation = 0;
     friend bool operator==(const Handle&, const Handle&) = default;
 };
+
+// The slot table as lookups read it: Object.cpp owns the table and keeps this in step with it, so that a
+// lookup, made for every use of every handle, is a few instructions in the caller.
+struct HandleSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct HandleSlots {
+    const HandleSlot* slots = nullptr;
+    size_t count = 0;
+};
+extern HandleSlots handleSlots;
 
 // Hide flags of an object; DontSave objects are never written to a scene or build and are not unloaded as
 // unused assets.
@@ -50,7 +65,11 @@ public:
     void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
 
     // Looks up a live object by handle; null when it was destroyed or never existed.
-    static Object* Resolve(Handle handle);
+    static Object* Resolve(Handle handle) {
+        if (handle.index == 0 || handle.index >= handleSlots.count) return nullptr;
+        const HandleSlot& slot = handleSlots.slots[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
 
     // Marks left by walks over many objects (a copy, the unused-asset sweep), so that a walk asks "seen in
     // this walk?" with one compare instead of a lookup. A walk takes a fresh number, so no mark is ever

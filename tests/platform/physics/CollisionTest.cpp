@@ -230,5 +230,32 @@ TEST_F(AloofLayerTest, ABodyLeavingTheAloofLayerLandsOnTheGround) {
     EXPECT_NEAR(glider->transform()->position().y, 0.25f, 0.01f);
 }
 
+TEST_F(AloofLayerTest, ABodyMovedOffTheAloofLayerIsFoundAtOnceByRaysOnItsNewLayer) {
+    GameObject* glider = Glider({0, 1, 0}, 5);
+    RunSteps(50);
+    float x = glider->transform()->position().x;
+    // A ray after the step, on another layer, before the glider changes layer.
+    EXPECT_FALSE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10, 1u << Unnamed));
+    glider->SetLayer(Unnamed);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10, 1u << Unnamed)) << "missed where it is now";
+    EXPECT_EQ(hit.collider->name(), "Glider");
+}
+
+TEST_F(AloofLayerTest, ABodyThatFellAsleepWhileItTouchedNothingIsMetWhereItLies) {
+    GameObject* glider = Glider({0, 1, 0}, 5);
+    auto* body = glider->GetComponent<Rigidbody>();
+    body->SetMass(1000);  // so that the box rests on it instead of pushing it away
+    RunSteps(50);
+    body->SetVelocity({0, 0, 0});
+    ASSERT_TRUE(RunUntil([&] { return body->IsSleeping(); }, 400));
+    // Until now nothing in the world was on a layer the glider touches.
+    float x = glider->transform()->position().x;
+    GameObject* box = DynamicBox("Box", {x, 3, 0});
+    box->SetLayer(Unnamed);
+    RunSteps(60);
+    EXPECT_GT(box->transform()->position().y, 1.3f) << "the box fell through the glider";
+}
+
 }  // namespace
 }  // namespace physics_test
