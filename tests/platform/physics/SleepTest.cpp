@@ -30,15 +30,21 @@ protected:
     bool SettleAsleep(const std::vector<Rigidbody*>& bodies) {
         return RunUntil([&] { return AwakeIn(bodies) == 0; }, 400);
     }
+    // Two piles on the ground, at x 0 and 3, left to fall asleep; false if they never do.
+    bool TwoSleepingPiles(const std::string& first, const std::string& second, std::vector<Rigidbody*>& atZero,
+                          std::vector<Rigidbody*>& atThree) {
+        Ground();
+        atZero = Pile(first, 0);
+        atThree = Pile(second, 3);
+        std::vector<Rigidbody*> all = atZero;
+        all.insert(all.end(), atThree.begin(), atThree.end());
+        return SettleAsleep(all);
+    }
 };
 
 TEST_F(SleepTest, APileWakesAsAWholeInOneStepAndAPileApartSleepsOn) {
-    Ground();
-    std::vector<Rigidbody*> hit = Pile("Hit", 0);
-    std::vector<Rigidbody*> apart = Pile("Apart", 3);
-    std::vector<Rigidbody*> all = hit;
-    all.insert(all.end(), apart.begin(), apart.end());
-    ASSERT_TRUE(SettleAsleep(all));
+    std::vector<Rigidbody*> hit, apart;
+    ASSERT_TRUE(TwoSleepingPiles("Hit", "Apart", hit, apart));
     Vector3 restingTop = hit.back()->transform()->position();
 
     DynamicBox("Falling", {0, 3, 0});
@@ -121,12 +127,8 @@ TEST_F(SleepTest, ABoxWokenByALoadIsHeldUpByTheGroundFromItsFirstStep) {
 }
 
 TEST_F(SleepTest, ABoxTakenAwayAtOnceWakesWhatLayOnItAndOnePutInItsPlaceHoldsItUpFromTheFirstStep) {
-    Ground();
-    std::vector<Rigidbody*> kept = Pile("Kept", 0);
-    std::vector<Rigidbody*> swapped = Pile("Swapped", 3);
-    std::vector<Rigidbody*> all = kept;
-    all.insert(all.end(), swapped.begin(), swapped.end());
-    ASSERT_TRUE(SettleAsleep(all));
+    std::vector<Rigidbody*> kept, swapped;
+    ASSERT_TRUE(TwoSleepingPiles("Kept", "Swapped", kept, swapped));
     float keptTop = kept.back()->transform()->position().y;
     float swappedTop = swapped.back()->transform()->position().y;
 
