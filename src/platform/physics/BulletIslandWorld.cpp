@@ -153,12 +153,14 @@ void IslandWorld::UpdateLateBoxes(uint32_t layers) {
         for (const btCollisionObject* o : late_) lateLayers_ |= LayersOf(*o);
     }
     if (!(layers & lateLayers_)) return;
-    for (btCollisionObject* o : late_) {
-        o->setUserIndex3(-1);
-        updateSingleAabb(o);
-    }
+    for (btCollisionObject* o : late_) CatchUp(o);
     late_.clear();
     lateLayers_ = 0;
+}
+
+void IslandWorld::CatchUp(btCollisionObject* o) {
+    o->setUserIndex3(-1);
+    updateSingleAabb(o);
 }
 
 void IslandWorld::ForgetLateBox(btCollisionObject* o) {
@@ -173,8 +175,7 @@ void IslandWorld::ForgetLateBox(btCollisionObject* o) {
 void IslandWorld::updateAabbs() {
     std::erase_if(late_, [this](btCollisionObject* o) {
         if (pairing_->PairsNothing(*o->getBroadphaseHandle())) return false;
-        o->setUserIndex3(-1);
-        updateSingleAabb(o);
+        CatchUp(o);
         return true;
     });
     for (btRigidBody* body : simulated_)

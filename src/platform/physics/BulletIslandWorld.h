@@ -165,6 +165,8 @@ private:
     // Takes a body out of bodies_.
     void Unlist(btRigidBody& body);
     void TakeStock();
+    // Brings a late box up to date and unmarks it; the caller takes it off late_.
+    void CatchUp(btCollisionObject* o);
     void ForgetLateBox(btCollisionObject* o);
     void JoinMoving(const btCollisionObject& a, const btCollisionObject& b);
     int NewIsland(int root);
