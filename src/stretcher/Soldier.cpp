@@ -45,6 +45,17 @@ void Soldier::OnCreate() {
     int y = platform::Random::Range(0, 360);
     int z = platform::Random::Range(-90, 90);
     transform()->SetLocalEulerAngles({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+    StartClearOfTheGround();
+}
+
+void Soldier::StartClearOfTheGround() {
+    // The level stands a soldier on the ground. Tipped over by its rotation, the body may reach below that,
+    // into the ground, where the solver pushes the buried limbs out against their joints for as long as
+    // the soldier lies there: they twitch, never sleep and cost every step. It starts just above instead.
+    platform::RagdollController* body = ragdoll.get();
+    if (!body) return;
+    float below = transform()->position().y - body->LowestPoint();
+    if (below > 0) transform()->SetPosition(transform()->position() + platform::Vector3{0, below, 0});
 }
 
 void Soldier::Start() {

@@ -59,6 +59,7 @@ protected:
     void Update() override;
 
 private:
+    void StartClearOfTheGround();
     void Sink();
 
     // Flung or bedded: the settled-soldier fix of the first 3 seconds no longer applies.

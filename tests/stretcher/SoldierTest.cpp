@@ -90,6 +90,31 @@ TEST_F(SoldierTest, AFixedSoldiersLimbsLieAsleepUntilTheRunnerTakesThem) {
     for (platform::Rigidbody* limb : limbs(*lying[0])) EXPECT_FALSE(limb->IsSleeping()) << limb->gameObject()->name();
 }
 
+TEST_F(SoldierTest, WhateverPoseItDrawsASoldierStartsAndStaysClearOfTheGround) {
+    Ground();
+    // Each where a level stands it, on the ground and far enough from the others not to touch them.
+    std::vector<Soldier*> soldiers;
+    auto* original = platform::Resources::Load<platform::GameObject>("Characters/Soldier");
+    ASSERT_TRUE(original);
+    for (int i = 0; i < 16; ++i) {
+        GameObject* spot = GameObject::Create("Spot");
+        spot->transform()->SetPosition({4.0f * static_cast<float>(i % 4) - 6, 0, 4.0f * static_cast<float>(i / 4)});
+        soldiers.push_back(&Required(platform::Instantiate(original, spot->transform())->GetComponent<Soldier>()));
+    }
+    int lifted = 0;
+    for (Soldier* soldier : soldiers) {
+        EXPECT_GE(soldier->ragdoll->LowestPoint(), -1e-4f) << "nothing of it starts in the ground";
+        if (soldier->transform()->position().y > 0) ++lifted;
+    }
+    EXPECT_GT(lifted, 0) << "some drawn poses reach below where the soldier stands";
+    // Lying down, it stays on the ground: no limb is held in it, to be pushed out against its joint at
+    // every step.
+    RunSeconds(2.9f);
+    for (Soldier* soldier : soldiers)
+        EXPECT_GE(soldier->ragdoll->LowestPoint(), -0.03f) << "at " << soldier->transform()->position().x << ", "
+                                                           << soldier->transform()->position().z;
+}
+
 TEST_F(SoldierTest, DeadSelectsTheAnimationStateFiveOnce) {
     Soldier& soldier = One();
     soldier.SetStatus(CharactorStatus::DEAD);

@@ -7,7 +7,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -21,6 +24,28 @@ template <class T> T* AddSwitchedOff(GameObject& target, std::unique_ptr<T> part
 }
 
 }  // namespace
+
+float RagdollBone::LowestPoint(const Transform& on) const {
+    const Matrix4& world = on.localToWorldMatrix();
+    float middle = (world * Vector4(center, 1)).y;
+    // How far a half-axis of the bone's own space reaches down in the world.
+    auto reach = [&](const Vector3& halfAxis) { return std::abs((world * Vector4(halfAxis, 0)).y); };
+    // A round shape grows with the bone's largest scale, as its collider does.
+    float rounded = radius * std::max({glm::length(Vector3(world[0])), glm::length(Vector3(world[1])),
+                                       glm::length(Vector3(world[2]))});
+    switch (shape) {
+    case RagdollShape::Capsule: {
+        Vector3 along{0, 0, 0};
+        along[std::clamp(direction, 0, 2)] = std::max(height * 0.5f - radius, 0.0f);
+        return middle - reach(along) - rounded;
+    }
+    case RagdollShape::Box:
+        return middle - reach({size.x * 0.5f, 0, 0}) - reach({0, size.y * 0.5f, 0}) - reach({0, 0, size.z * 0.5f});
+    case RagdollShape::Sphere:
+        return middle - rounded;
+    }
+    return middle;
+}
 
 Collider* RagdollBone::AddCollider(GameObject& target) const {
     std::unique_ptr<Collider> made;

@@ -16,6 +16,7 @@ class Collider;
 class GameObject;
 class Joint;
 class Rigidbody;
+class Transform;
 
 enum class RagdollShape { Capsule, Box, Sphere };
 enum class RagdollJoint { None, Hinge, ConeTwist };
@@ -55,6 +56,8 @@ public:
     float swingSpan2 = 30;  // cone, across it
     float twistSpan = 15;   // cone
 
+    // The world height of the lowest point of this row's shape on the bone `on`, placed as it is now.
+    float LowestPoint(const Transform& on) const;
     // Adds this row's collider, left off, to `target`.
     Collider* AddCollider(GameObject& target) const;
     // Adds this row's joint to `target`, left off, held to `parent` at the target's origin; null for None.

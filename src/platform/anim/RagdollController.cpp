@@ -11,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace platform {
@@ -63,6 +64,15 @@ std::vector<Transform*> RagdollController::bones() const {
     for (const Bone& b : bones_)
         if (Transform* t = b.transform.get(); t && b.body) found.push_back(t);
     return found;
+}
+
+float RagdollController::LowestPoint() const {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (Transform* child : transform()->children())
+        for (const RagdollBone* entry : child->gameObject()->GetComponents<RagdollBone>())
+            if (const Transform* bone = entry->bone.empty() ? nullptr : FindBone(entry->bone))
+                lowest = std::min(lowest, entry->LowestPoint(*bone));
+    return lowest;
 }
 
 void RagdollController::VisitFields(FieldVisitor& visitor) {

@@ -66,6 +66,9 @@ public:
     Rigidbody* BodyOf(std::string_view bone) const;
     // The bones that have bodies of their own, each after the bone it is jointed to.
     std::vector<Transform*> bones() const;
+    // The world height of the lowest point of the body's shapes as the bone table lays them on the bones
+    // where they are now, before the controller's creation step too; infinity for a table without bones.
+    float LowestPoint() const;
 
     void VisitFields(FieldVisitor& visitor) override;
 
