@@ -32,7 +32,23 @@ constexpr float StepCost = 0.04f;         // a little for every unit of steering
 constexpr float CandidateStep = 0.25f;
 constexpr float FinishValue = 20;         // through the finish line, whatever it takes
 constexpr float HomePull = 0.12f;         // a unit off the next gate's middle costs this much
+constexpr float OffLaneCost = 5;          // and a unit beyond the lane's edge: no soldier lies out there
 constexpr float AlongsideAhead = 1;       // units ahead at which something alongside starts to count
+
+// Half a box's extent across and along the runner's way, from its turned corners.
+struct Footprint {
+    float halfSide, halfAhead;
+};
+
+Footprint FootprintOf(const platform::BoxCollider& box, const platform::Transform& runner) {
+    platform::Vector3 size = box.size() * box.transform()->lossyScale();
+    platform::Vector3 halfRight = box.transform()->right() * (size.x / 2);
+    platform::Vector3 halfForward = box.transform()->forward() * (size.z / 2);
+    auto along = [&](const platform::Vector3& axis) {
+        return std::abs(glm::dot(halfRight, axis)) + std::abs(glm::dot(halfForward, axis));
+    };
+    return {along(runner.right()), along(runner.forward())};
+}
 
 }  // namespace
 
@@ -84,14 +100,8 @@ std::vector<CoursePlanner::Ahead> CoursePlanner::Survey(const Charactor& runner,
             value = turn && !turn->isTrigger ? FinishValue : 0;
         }
         if (value == 0) continue;
-        platform::Vector3 size = box->size() * box->transform()->lossyScale();
-        platform::Vector3 center = box->transform()->TransformPoint(box->center());
-        // The box's footprint in the runner's frame, from its turned corners.
-        platform::Vector3 halfRight = box->transform()->right() * (size.x / 2);
-        platform::Vector3 halfForward = box->transform()->forward() * (size.z / 2);
-        float halfSide = std::abs(glm::dot(halfRight, right)) + std::abs(glm::dot(halfForward, right));
-        float halfAhead = std::abs(glm::dot(halfRight, forward)) + std::abs(glm::dot(halfForward, forward));
-        add(center, halfSide + RunnerHalfWidth, halfAhead, value);
+        Footprint foot = FootprintOf(*box, self);
+        add(box->transform()->TransformPoint(box->center()), foot.halfSide + RunnerHalfWidth, foot.halfAhead, value);
     }
     for (const platform::Ref<Bomb>& held : bombs_) {
         Bomb* bomb = held.get();
@@ -125,8 +135,9 @@ float CoursePlanner::BestOffset(const Charactor& runner) {
     if (Stretcher* stretcher = runner._stretcher.get()) carried = static_cast<int>(stretcher->Soldiers().size());
     std::vector<Ahead> ahead = Survey(runner, carried);
     const platform::Transform& self = *runner.transform();
-    // The course runs through its turns to the finish line: the middle of the next of them ahead is home.
-    float home = 0, nearest = std::numeric_limits<float>::infinity();
+    // The course runs through its turns to the finish line: the middle of the next of them ahead is home,
+    // and its gate spans the lane, whose edges the runner keeps inside.
+    float home = 0, laneHalf = std::numeric_limits<float>::infinity(), nearest = std::numeric_limits<float>::infinity();
     for (const platform::Ref<platform::BoxCollider>& held : boxes_) {
         platform::BoxCollider* box = held.get();
         if (!box) continue;
@@ -138,13 +149,15 @@ float CoursePlanner::BestOffset(const Charactor& runner) {
         if (gateAhead <= 0 || gateAhead >= nearest) continue;
         nearest = gateAhead;
         home = glm::dot(toGate, self.right());
+        laneHalf = FootprintOf(*box, self).halfSide - RunnerHalfWidth;
     }
     float best = 0, bestScore = -std::numeric_limits<float>::infinity();
     for (float offset = -Reach; offset <= Reach + 1e-3f; offset += CandidateStep) {
         // Off the ground is off the course.
         platform::Vector3 probe = self.position() + self.right() * offset + self.forward() * 3.0f + platform::Vector3{0, 2, 0};
         if (!platform::Physics::Raycast(probe, {0, -1, 0}, 4, platform::LayerMask::GetMask("ground"))) continue;
-        float score = -StepCost * std::abs(offset) - HomePull * std::abs(offset - home);
+        float score = -StepCost * std::abs(offset) - HomePull * std::abs(offset - home) -
+                      OffLaneCost * std::max(std::abs(offset - home) - laneHalf, 0.0f);
         // Where the runner is sideways while it passes a thing: sliding at full speed towards the offset
         // until it gets there.
         auto sideAt = [&](float aheadDistance) {
