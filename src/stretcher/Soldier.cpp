@@ -1,6 +1,7 @@
 #include "stretcher/Soldier.h"
 
 #include "core/BehaviourExtensions.h"
+#include "core/Game.h"
 #include "core/TransformExtensions.h"
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
@@ -12,6 +13,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <string>
 
 PLATFORM_REGISTER_COMPONENT(game::Soldier)
@@ -21,7 +23,9 @@ namespace game {
 namespace {
 
 constexpr int DeadAnimationState = 5;
-constexpr float SettleSeconds = 3;     // after the first frame, a lying soldier's pelvis is fixed
+constexpr float SettleSeconds = 3;     // after it starts lying down, a lying soldier's pelvis is fixed
+constexpr float LieDownNear = 40;      // metres from the runner's start within which soldiers lie down at once
+constexpr float LieDownSpread = 30;    // metres a second at which the lying down spreads farther out
 constexpr float WatchAfter = 1;        // seconds after the knock before the rest watch begins
 constexpr float SinkAtLatest = 4;      // seconds after the knock
 constexpr float SinkDepth = 2;
@@ -59,6 +63,29 @@ void Soldier::StartClearOfTheGround() {
 }
 
 void Soldier::Start() {
+    float wait = WaitBeforeLyingDown();
+    if (wait <= 0) return LieDown();
+    // Held asleep in the pose it was put in until its turn comes.
+    for (platform::Rigidbody* body : gameObject()->GetComponentsInChildren<platform::Rigidbody>()) body->Sleep();
+    BehaviourExtensions::Delay(*this, wait, [this] {
+        for (platform::Rigidbody* body : gameObject()->GetComponentsInChildren<platform::Rigidbody>())
+            if (!body->isKinematic()) body->WakeUp();
+        LieDown();
+    });
+}
+
+float Soldier::WaitBeforeLyingDown() const {
+    // A level's soldiers lying down all at once would make the first second's physics steps several times
+    // slower than any later one. Those near the runner's start lie down at once; the farther off one is,
+    // the later it does, while the intro and the camera's swing onto the course keep it out of sight or
+    // deep in the fog, and long before the runner comes near.
+    Game* game = Game::Instance();
+    if (!game || game->players.empty() || !game->players[0]) return 0;
+    float away = glm::distance(game->players[0]->transform()->position(), transform()->position());
+    return std::max(away - LieDownNear, 0.0f) / LieDownSpread;
+}
+
+void Soldier::LieDown() {
     BehaviourExtensions::Delay(*this, SettleSeconds, [this] {
         pelvis_rigd = PelvisBody();
         // A soldier already flung or bedded moves on its own by now: fixing it would freeze it mid-air.

@@ -1,5 +1,6 @@
 #pragma once
-// A wounded soldier: a limp ragdoll lying where the level put it until a runner lifts it onto a stretcher.
+// A wounded soldier: a limp ragdoll lying where the level put it until a runner lifts it onto a stretcher
+// (one far from the runner's start waits asleep in its pose a little before it lies down).
 // From there it may be knocked off (flung, then it sinks into the ground and is removed once it lies still,
 // or after 4 seconds at the latest), thrown off for good at the course end, or laid onto a finish bed.
 
@@ -33,7 +34,7 @@ public:
     CharactorStatus charactorStatus = CharactorStatus::NONE;
     platform::Ref<platform::Transform> Pelvis;  // "Bip001 Pelvis", whose body anchors the ragdoll
     int fromStretcheerDrop = Resting;
-    platform::Ref<platform::Rigidbody> pelvis_rigd;  // recorded 3 s after the first frame, or when flung
+    platform::Ref<platform::Rigidbody> pelvis_rigd;  // recorded 3 s after it starts lying down, or when flung
 
     // Stores a new status; DEAD also selects the animation state 5.
     void SetStatus(CharactorStatus status);
@@ -60,9 +61,13 @@ protected:
 
 private:
     void StartClearOfTheGround();
+    // Seconds it waits in its pose before it lies down: none near the runner's start.
+    float WaitBeforeLyingDown() const;
+    // Lets the ragdoll fall where it lies and fixes its pelvis a few seconds later.
+    void LieDown();
     void Sink();
 
-    // Flung or bedded: the settled-soldier fix of the first 3 seconds no longer applies.
+    // Flung or bedded: the settled-soldier fix of its first 3 seconds lying down no longer applies.
     bool released_ = false;
 };
 

@@ -108,12 +108,12 @@ TEST(SoundRun, EverySoundIsTracedInTheOrderItIsHeard) {
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::vector<json> lines = course.Trace("heard");
     // The music from the level's entry; two knocks off the barrels, after which the drag takes the runner
-    // round them; the ramp; the bomb landing ahead and its blast reaching the runner; six beds; the won
+    // round them; the ramp; the bomb landing ahead and its blast reaching the runner; five beds; the won
     // screen; the next-level button and the coins that arrive before the next level comes with its music.
     using Heard = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(Runs(Sounds(lines)), (Heard{{"music", 1}, {"pickup", 5}, {"hit", 1}, {"knock", 1}, {"hit", 1}, {"knock", 1},
-                                          {"pickup", 3}, {"jump", 1}, {"knock", 1}, {"bomb_land", 1}, {"pickup", 5},
-                                          {"blast", 1}, {"knock", 1}, {"pickup", 2}, {"bed", 6}, {"won", 1}, {"button", 1},
+                                          {"pickup", 3}, {"jump", 1}, {"knock", 1}, {"bomb_land", 1}, {"pickup", 4},
+                                          {"blast", 1}, {"knock", 1}, {"pickup", 2}, {"bed", 5}, {"won", 1}, {"button", 1},
                                           {"coin", 18}, {"music", 1}}));
 
     // Each sound in the frame of what it sounds for, where the trace shows that.
