@@ -401,23 +401,38 @@ void IslandWorld::SortJoints() {
     }
 }
 
-// Islands with an active body go to the solver, small ones several at a time.
+// Islands with an active body go to the solver, small ones several at a time; those that can touch nothing
+// after the others, with fewer iterations.
 void IslandWorld::SolveIslands(const btContactSolverInfo& info) {
-    for (size_t i = 0; i < islandCount_; ++i) {
-        const Island& island = islands_[i];
-        if (std::none_of(island.bodies.begin(), island.bodies.end(),
-                         [](const btCollisionObject* o) { return o->isActive(); }))
-            continue;
-        batch_.bodies.insert(batch_.bodies.end(), island.bodies.begin(), island.bodies.end());
-        batch_.manifolds.insert(batch_.manifolds.end(), island.manifolds.begin(), island.manifolds.end());
-        batch_.manifolds.insert(batch_.manifolds.end(), island.supports.begin(), island.supports.end());
-        batch_.constraints.insert(batch_.constraints.end(), island.constraints.begin(),
-                                  island.constraints.end());
-        if (info.m_minimumSolverBatchSize <= 1 ||
-            Count(batch_.constraints.size() + batch_.manifolds.size()) > info.m_minimumSolverBatchSize)
-            SolveBatch(info);
+    btContactSolverInfo untouchable = info;
+    untouchable.m_numIterations = std::min(info.m_numIterations, UntouchableIterations);
+    for (bool touching : {true, false}) {
+        const btContactSolverInfo& solve = touching ? info : untouchable;
+        for (size_t i = 0; i < islandCount_; ++i) {
+            const Island& island = islands_[i];
+            if (std::none_of(island.bodies.begin(), island.bodies.end(),
+                             [](const btCollisionObject* o) { return o->isActive(); }))
+                continue;
+            if (TouchesNothing(island) == touching) continue;
+            batch_.bodies.insert(batch_.bodies.end(), island.bodies.begin(), island.bodies.end());
+            batch_.manifolds.insert(batch_.manifolds.end(), island.manifolds.begin(), island.manifolds.end());
+            batch_.manifolds.insert(batch_.manifolds.end(), island.supports.begin(), island.supports.end());
+            batch_.constraints.insert(batch_.constraints.end(), island.constraints.begin(),
+                                      island.constraints.end());
+            if (solve.m_minimumSolverBatchSize <= 1 ||
+                Count(batch_.constraints.size() + batch_.manifolds.size()) > solve.m_minimumSolverBatchSize)
+                SolveBatch(solve);
+        }
+        if (!batch_.bodies.empty()) SolveBatch(solve);
     }
-    if (!batch_.bodies.empty()) SolveBatch(info);
+}
+
+bool IslandWorld::TouchesNothing(const Island& island) const {
+    if (!pairing_ || !island.manifolds.empty() || !island.supports.empty()) return false;
+    return std::all_of(island.bodies.begin(), island.bodies.end(), [this](const btCollisionObject* o) {
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        return proxy && pairing_->PairsNothing(*proxy);
+    });
 }
 
 void IslandWorld::SolveBatch(const btContactSolverInfo& info) {

@@ -85,12 +85,19 @@ struct Island {
 // every body several times a step, and sorts all of them into islands, asleep or not; here a sleeping body
 // costs nothing until something wakes it. What happens to a body is what Bullet does to it: the same
 // damping, prediction, islands, sleeping and waking rules, solver and integration. Only the order in which
-// an island's contacts reach the solver is this world's own (see Island).
+// an island's contacts reach the solver (see Island), and the iterations given to an island that can touch
+// nothing, are this world's own.
 //
 // It overrides Bullet's own steps one by one, so it relies on what Bullet calls when, and on its dispatcher
 // noting the pairs that join islands.
 class IslandWorld final : public btDiscreteDynamicsWorld {
 public:
+    // The solver iterations of an island that can touch nothing: no contacts, and every body on a layer that
+    // pairs with none (the limbs of the riders on a stretcher). Only its own joints hold it, and no contact
+    // depends on how far they give meanwhile: half of Bullet's ten will do. Limp bones are drawn at their
+    // lengths whatever the joints allow.
+    static constexpr int UntouchableIterations = 5;
+
     IslandWorld(Dispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
                 btCollisionConfiguration& configuration);
 
@@ -177,6 +184,7 @@ private:
     void SortContacts();
     void SortJoints();
     void SolveIslands(const btContactSolverInfo& info);
+    bool TouchesNothing(const Island& island) const;
     void SolveBatch(const btContactSolverInfo& info);
 };
 

@@ -2,6 +2,7 @@
 // one, so these are what a Bullet upgrade would break first: a body moves as in Bullet's own world, what
 // sleeps costs nothing until a body, a joint or a kinematic push wakes it, and then its whole island moves.
 
+#include "platform/physics/BulletBroadphase.h"
 #include "platform/physics/BulletIslandWorld.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 namespace physics_test {
 namespace {
 
+using platform::physics_internal::Broadphase;
 using platform::physics_internal::Dispatcher;
 using platform::physics_internal::IslandWorld;
 using platform::physics_internal::ObjectSets;
@@ -27,18 +29,24 @@ class Scene {
 public:
     enum Kind { Islands, BulletsOwn };
 
-    explicit Scene(Kind kind = Islands) : savedDeactivationTime_(gDeactivationTime) {
+    // Bullet's broadphase, or the physics world's, which tells the objects that can start no pair.
+    enum Pairing { BulletsPairing, OurPairing };
+
+    explicit Scene(Kind kind = Islands, Pairing pairing = BulletsPairing)
+        : savedDeactivationTime_(gDeactivationTime),
+          broadphase_(pairing == OurPairing ? std::make_unique<Broadphase>()
+                                            : std::make_unique<btDbvtBroadphase>()) {
         // As the physics world sets it.
         gDeactivationTime = 0.5f;
         if (kind == Islands) {
             auto dispatcher = std::make_unique<Dispatcher>(&configuration_);
-            auto world = std::make_unique<IslandWorld>(*dispatcher, broadphase_, solver_, configuration_);
+            auto world = std::make_unique<IslandWorld>(*dispatcher, *broadphase_, solver_, configuration_);
             islands_ = world.get();
             dispatcher_ = std::move(dispatcher);
             world_ = std::move(world);
         } else {
             dispatcher_ = std::make_unique<btCollisionDispatcher>(&configuration_);
-            world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_,
+            world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), &solver_,
                                                                &configuration_);
         }
         world_->setGravity({0, -9.81f, 0});
@@ -53,8 +61,8 @@ public:
         gDeactivationTime = savedDeactivationTime_;
     }
 
-    // A dynamic box of `mass`, or a kinematic one for mass 0.
-    btRigidBody& Box(const btVector3& at, btScalar mass = 1) {
+    // A dynamic box of `mass`, or a kinematic one for mass 0; with a filter group and mask when given.
+    btRigidBody& Box(const btVector3& at, btScalar mass = 1, int group = 0, int mask = 0) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) box_.calculateLocalInertia(mass, inertia);
         motions_.push_back(
@@ -65,7 +73,10 @@ public:
             body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body.setActivationState(DISABLE_DEACTIVATION);
         }
-        world_->addRigidBody(&body);
+        if (group)
+            world_->addRigidBody(&body, group, mask);
+        else
+            world_->addRigidBody(&body);
         madeInOrder_.push_back(&body);
         return body;
     }
@@ -75,6 +86,7 @@ public:
         world_->addConstraint(joints_.back().get(), true);
     }
     void Remove(btRigidBody& body) { world_->removeRigidBody(&body); }
+    void SolverIterations(int iterations) { world_->getSolverInfo().m_numIterations = iterations; }
     // An object that rides on a body, as a trigger does: kinematic, never asleep, passed through.
     btCollisionObject& Follower(const btVector3& at) {
         followers_.push_back(std::make_unique<btCollisionObject>());
@@ -144,7 +156,7 @@ private:
     btScalar savedDeactivationTime_;
     btDefaultCollisionConfiguration configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    btDbvtBroadphase broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btBoxShape box_{{0.5f, 0.5f, 0.5f}};
     btBoxShape groundShape_{{20, 0.5f, 20}};
@@ -259,6 +271,40 @@ TEST(IslandWorld, AKinematicBodyWakesWhatItPushesAndIsNeverSimulated) {
     EXPECT_EQ(kinematic, std::vector<btRigidBody*>{&pusher});
     EXPECT_FALSE(Asleep(sleeper));
     EXPECT_GT(sleeper.getWorldTransform().getOrigin().x(), rest.x() + 0.2f) << "it was pushed along";
+}
+
+// A chain of two boxes hinged to a kinematic one swings down from level, on a layer of its own: one that
+// touches the others, or one that touches nothing.
+std::vector<btRigidBody*> SwingingChain(Scene& scene, int mask) {
+    constexpr int Group = 1 << 12;
+    btRigidBody& holder = scene.Box({0, 8, 0}, 0, Group, mask);
+    btRigidBody& upper = scene.Box({2, 8, 0}, 1, Group, mask);
+    btRigidBody& lower = scene.Box({4, 8, 0}, 1, Group, mask);
+    scene.Hinge(holder, upper, {1, 0, 0}, {-1, 0, 0});
+    scene.Hinge(upper, lower, {1, 0, 0}, {-1, 0, 0});
+    return {&upper, &lower};
+}
+
+TEST(IslandWorld, AnIslandThatCanTouchNothingIsSolvedWithFewerIterations) {
+    constexpr int TouchesNothing = 1 << 3;  // a group no object is in
+    Scene untouchable(Scene::Islands, Scene::OurPairing), fewer(Scene::Islands, Scene::OurPairing),
+        all(Scene::Islands, Scene::OurPairing);
+    fewer.SolverIterations(IslandWorld::UntouchableIterations);
+    std::vector<btRigidBody*> chain = SwingingChain(untouchable, TouchesNothing);
+    std::vector<btRigidBody*> likeIt = SwingingChain(fewer, btBroadphaseProxy::AllFilter);
+    std::vector<btRigidBody*> unlikeIt = SwingingChain(all, btBroadphaseProxy::AllFilter);
+    float apart = 0;
+    for (int step = 0; step < 30; ++step) {
+        for (Scene* scene : {&untouchable, &fewer, &all}) scene->Run();
+        for (size_t i = 0; i < chain.size(); ++i) {
+            btVector3 at = chain[i]->getWorldTransform().getOrigin();
+            ASSERT_LT((at - likeIt[i]->getWorldTransform().getOrigin()).length(), 1e-6f)
+                << "at step " << step;
+            apart = std::max(apart, (at - unlikeIt[i]->getWorldTransform().getOrigin()).length());
+        }
+    }
+    EXPECT_GT(apart, 1e-4f) << "a chain solved with all the iterations moves otherwise";
+    EXPECT_LT(chain[1]->getWorldTransform().getOrigin().y(), 7) << "it swung down";
 }
 
 TEST(IslandWorld, JointedBodiesShareAnIslandWithoutTouching) {
