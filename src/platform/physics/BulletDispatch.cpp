@@ -11,6 +11,12 @@ bool StandsStill(const btCollisionObject* o) { return o->isStaticObject() && !o-
 
 }  // namespace
 
+bool KinematicStandsStill(const btCollisionObject& o) {
+    const btRigidBody* body = btRigidBody::upcast(&o);
+    return body && body->isKinematicObject() && body->getLinearVelocity().length2() < KinematicStillSpeed2 &&
+           body->getAngularVelocity().length2() < KinematicStillSpeed2;
+}
+
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
@@ -51,10 +57,13 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
         if (a->mergesSimulationIslands() && b->mergesSimulationIslands())
             joining_.push_back({a->getWorldArrayIndex(), b->getWorldArrayIndex()});
         if (!a->isActive() && !b->isActive()) continue;
-        bool apart = !TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax);
-        if (apart && !a->isKinematicObject() && !b->isKinematicObject() && NoContacts(pair)) continue;
-        nearCallback(pair, *this, info);
-        if (!pair.m_algorithm) continue;
+        bool stays = pair.m_algorithm && BodyStays(*a) && BodyStays(*b);
+        if (!stays) {
+            bool apart = !TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax);
+            if (apart && !a->isKinematicObject() && !b->isKinematicObject() && NoContacts(pair)) continue;
+            nearCallback(pair, *this, info);
+            if (!pair.m_algorithm) continue;
+        }
         manifolds_.resizeNoInitialize(0);
         pair.m_algorithm->getAllContactManifolds(manifolds_);
         for (int m = 0; m < manifolds_.size(); ++m) worked_.push_back(manifolds_[m]);

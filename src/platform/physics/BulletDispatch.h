@@ -9,6 +9,16 @@
 
 namespace platform::physics_internal {
 
+// A kinematic body that stands still this step (its speeds, units and radians a second, squared, are below
+// this): it pushes nothing, and what lies against it stays as it is.
+constexpr btScalar KinematicStillSpeed2 = 1e-8f;
+bool KinematicStandsStill(const btCollisionObject& o);
+// Whether a dynamic body sleeps, or a kinematic one stands still this step: either stays where it is until
+// something wakes it or moves it, which wakes what it touches. (A static collider may be moved without.)
+inline bool BodyStays(const btCollisionObject& o) {
+    return o.isKinematicObject() ? KinematicStandsStill(o) : !o.isStaticObject() && !o.isActive();
+}
+
 // Pairs that may touch: their layers collide, they do not both stand still, and they are not parts of one
 // body.
 struct LayerFilter final : btOverlapFilterCallback {
@@ -33,7 +43,10 @@ struct WakePartners final : btOverlapCallback {
 };
 
 // Bullet's dispatcher, minus the pairs that cannot have changed. A pair of two sleeping or static objects is
-// passed over, as Bullet's own test would pass it over a call later. So is a pair whose boxes do not
+// passed over, as Bullet's own test would pass it over a call later. A pair worked on before of a kinematic
+// body that stands still this step and a sleeping body, or another such kinematic one (a lying soldier's
+// fixed pelvis and its sleeping limbs), keeps its contacts as they were without the test: neither side
+// moves. They count as worked on, so that its touch goes on as before. So is a pair whose boxes do not
 // overlap and that has no contacts: the broadphase keeps pairs whose boxes it has grown a little, but
 // shapes further apart than their boxes show are further apart than contacts reach, and the full test would
 // find none. Kinematic pairs always get the full test: the contact manifold it makes wakes what a kinematic

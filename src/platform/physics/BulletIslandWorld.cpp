@@ -27,17 +27,11 @@ uint32_t LayersOf(const btCollisionObject& o) {
     return static_cast<uint32_t>(o.getBroadphaseHandle()->m_collisionFilterGroup);
 }
 
-// Squared speeds (units and radians a second) under which a kinematic body counts as standing still.
-constexpr btScalar StillSpeed2 = 1e-8f;
-
 // Kinematic objects join no island, but wake what they push; true when that woke a sleeping object. A
 // kinematic body that stands still this step pushes nothing: what lies on it or against it sleeps on.
 bool WakeByKinematic(const btCollisionObject& pusher, const btCollisionObject& pushed) {
     if (!pusher.isKinematicObject() || Asleep(pusher) || !pusher.hasContactResponse()) return false;
-    if (const btRigidBody* body = btRigidBody::upcast(&pusher);
-        body && body->getLinearVelocity().length2() < StillSpeed2 &&
-        body->getAngularVelocity().length2() < StillSpeed2)
-        return false;
+    if (KinematicStandsStill(pusher)) return false;
     bool woke = Asleep(pushed);
     pushed.activate();
     return woke;

@@ -145,6 +145,7 @@ public:
     }
 
     IslandWorld& islands() { return *islands_; }
+    const Dispatcher& dispatcher() const { return static_cast<const Dispatcher&>(*dispatcher_); }
     bool Simulated(const btRigidBody& body) const {
         const std::vector<btRigidBody*>& simulated = islands_->simulated();
         return std::find(simulated.begin(), simulated.end(), &body) != simulated.end();
@@ -305,6 +306,39 @@ TEST(IslandWorld, AnIslandThatCanTouchNothingIsSolvedWithFewerIterations) {
     }
     EXPECT_GT(apart, 1e-4f) << "a chain solved with all the iterations moves otherwise";
     EXPECT_LT(chain[1]->getWorldTransform().getOrigin().y(), 7) << "it swung down";
+}
+
+TEST(IslandWorld, ASleepingBodyOnAKinematicOneStandingStillKeepsItsContactsUntested) {
+    Scene scene;
+    btRigidBody& carrier = scene.Box({0, 0.5f, 0}, 0);
+    btRigidBody& load = scene.Box({0, 1.5f, 0});
+    ASSERT_TRUE(scene.RunUntilAsleep());
+    const btPersistentManifold* contact = nullptr;
+    for (int i = 0; i < scene.dispatcher().getNumManifolds(); ++i) {
+        const btPersistentManifold* m = scene.dispatcher().getManifoldByIndexInternal(i);
+        bool loadOnIt = (m->getBody0() == &load && m->getBody1() == &carrier) ||
+                        (m->getBody0() == &carrier && m->getBody1() == &load);
+        if (loadOnIt) contact = m;
+    }
+    ASSERT_NE(contact, nullptr);
+    ASSERT_GT(contact->getNumContacts(), 0);
+    // Every test of a pair refreshes its points, and each refresh ages them by one.
+    auto age = [&] { return contact->getContactPoint(0).m_lifeTime; };
+    auto worked = [&] {
+        const std::vector<btPersistentManifold*>& list = scene.dispatcher().worked();
+        return std::find(list.begin(), list.end(), contact) != list.end();
+    };
+    int agedBefore = age();
+
+    scene.Run(10);
+    EXPECT_EQ(age(), agedBefore) << "the pair was not tested";
+    EXPECT_TRUE(worked()) << "but counts as worked on: it still touches";
+    EXPECT_TRUE(Asleep(load));
+
+    carrier.getMotionState()->setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, 0.55f, 0}));
+    scene.Run();
+    EXPECT_GT(age(), agedBefore) << "a moving carrier is tested";
+    EXPECT_FALSE(Asleep(load)) << "and wakes its load";
 }
 
 TEST(IslandWorld, JointedBodiesShareAnIslandWithoutTouching) {

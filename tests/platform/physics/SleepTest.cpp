@@ -64,6 +64,7 @@ TEST_F(SleepTest, AKinematicBodyStandingStillLetsWhatLiesOnItSleepAndWakesItOnce
     auto* carrier = platform->AddComponent<Rigidbody>();
     carrier->SetIsKinematic(true);
     std::vector<Rigidbody*> pile = Pile("Load", 0);
+    auto* log = pile.front()->gameObject()->AddComponent<ContactLog>();
     ASSERT_TRUE(SettleAsleep(pile)) << "a kinematic body that never moves keeps nothing awake";
     RunSteps(50);
     EXPECT_EQ(AwakeIn(pile), 0);
@@ -71,6 +72,22 @@ TEST_F(SleepTest, AKinematicBodyStandingStillLetsWhatLiesOnItSleepAndWakesItOnce
     platform->transform()->Translate({0, 0.05f, 0});
     RunSteps(2);
     EXPECT_EQ(AwakeIn(pile), 3) << "a moving one wakes what it pushes";
+    EXPECT_EQ(std::count(log->heard.begin(), log->heard.end(), "hit Platform"), 1)
+        << "the bottom box touched the platform all along";
+}
+
+TEST_F(SleepTest, AKinematicBodyStandingStillInAZoneStaysInIt) {
+    Ground();
+    TriggerBox("Zone", {0, 1, 0}, {2, 2, 2});
+    GameObject* lift = StaticBox("Lift", {0, 1, 0}, {0.5f, 0.5f, 0.5f});
+    lift->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* log = lift->AddComponent<ContactLog>();
+    RunSteps(50);
+    EXPECT_EQ(log->heard, (Heard{"enter Zone"}));
+
+    lift->transform()->Translate({0, 0, 5});
+    RunSteps(2);
+    EXPECT_EQ(log->heard, (Heard{"enter Zone", "exit Zone"})) << "moved out, it leaves";
 }
 
 TEST_F(SleepTest, AJointWakesTheBodyAtItsOtherEndInTheSameStep) {
