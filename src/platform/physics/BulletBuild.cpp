@@ -320,6 +320,8 @@ void PhysicsWorld::Impl::Teleport(BodyRecord& b, const Pose& object) {
     b.body->setWorldTransform(placement);
     b.body->setInterpolationWorldTransform(placement);
     b.body->activate(true);
+    // A kinematic body put somewhere else this way has no motion to tell it moved.
+    if (b.kinematic()) dispatcher.NoteMoved(*b.body);
     b.previous = b.current = object;
     world.UpdateBox(b.body.get());
 }

@@ -2,6 +2,8 @@
 
 #include "platform/physics/BulletRecords.h"
 
+#include <algorithm>
+
 namespace platform::physics_internal {
 
 namespace {
@@ -57,7 +59,7 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
         if (a->mergesSimulationIslands() && b->mergesSimulationIslands())
             joining_.push_back({a->getWorldArrayIndex(), b->getWorldArrayIndex()});
         if (!a->isActive() && !b->isActive()) continue;
-        bool stays = pair.m_algorithm && BodyStays(*a) && BodyStays(*b);
+        bool stays = pair.m_algorithm && Stays(*a) && Stays(*b);
         if (!stays) {
             bool apart = !TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax);
             if (apart && !a->isKinematicObject() && !b->isKinematicObject() && NoContacts(pair)) continue;
@@ -68,6 +70,12 @@ void Dispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* cache, const 
         pair.m_algorithm->getAllContactManifolds(manifolds_);
         for (int m = 0; m < manifolds_.size(); ++m) worked_.push_back(manifolds_[m]);
     }
+    moved_.clear();
+}
+
+bool Dispatcher::Stays(const btCollisionObject& o) const {
+    bool still = o.isKinematicObject() ? KinematicStandsStill(o) : o.isStaticObject() || !o.isActive();
+    return still && std::find(moved_.begin(), moved_.end(), &o) == moved_.end();
 }
 
 bool Dispatcher::NoContacts(btBroadphasePair& pair) {

@@ -118,6 +118,7 @@ void PhysicsWorld::Impl::FollowTransforms() {
         c.synced = m;
         c.object->setWorldTransform(OwnObjectTransform(c));
         world.updateSingleAabb(c.object.get());
+        dispatcher.NoteMoved(*c.object);
         WakePartnersOf(*c.object);
     }
     Flush();

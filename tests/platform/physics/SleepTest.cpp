@@ -76,18 +76,19 @@ TEST_F(SleepTest, AKinematicBodyStandingStillLetsWhatLiesOnItSleepAndWakesItOnce
         << "the bottom box touched the platform all along";
 }
 
-TEST_F(SleepTest, AKinematicBodyStandingStillInAZoneStaysInIt) {
-    Ground();
-    TriggerBox("Zone", {0, 1, 0}, {2, 2, 2});
-    GameObject* lift = StaticBox("Lift", {0, 1, 0}, {0.5f, 0.5f, 0.5f});
+TEST_F(SleepTest, AKinematicBodyStandingStillStaysInAZoneUntilTheZoneMovesOff) {
+    GameObject* zone = TriggerBox("Zone", {0, 1, 0}, {2, 2, 2});
+    // One centimetre inside the zone's side.
+    GameObject* lift = StaticBox("Lift", {1.24f, 1, 0}, {0.5f, 0.5f, 0.5f});
     lift->AddComponent<Rigidbody>()->SetIsKinematic(true);
     auto* log = lift->AddComponent<ContactLog>();
     RunSteps(50);
     EXPECT_EQ(log->heard, (Heard{"enter Zone"}));
 
-    lift->transform()->Translate({0, 0, 5});
+    // Two and a half centimetres off: their boxes with the contact margins still overlap, so the pair stays.
+    zone->transform()->Translate({-0.035f, 0, 0});
     RunSteps(2);
-    EXPECT_EQ(log->heard, (Heard{"enter Zone", "exit Zone"})) << "moved out, it leaves";
+    EXPECT_EQ(log->heard, (Heard{"enter Zone", "exit Zone"})) << "the zone moved off the lift";
 }
 
 TEST_F(SleepTest, AJointWakesTheBodyAtItsOtherEndInTheSameStep) {
