@@ -360,10 +360,17 @@ void IslandWorld::SortContacts() {
     bool all = wokeSleeping_;
     GatherManifolds(all);
     bool woke = false;
+    wokenSets_.clear();
     for (const btPersistentManifold* m : candidates_) {
         if (Asleep(*m)) continue;
-        woke |= WakeByKinematic(*m->getBody0(), *m->getBody1());
-        woke |= WakeByKinematic(*m->getBody1(), *m->getBody0());
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        for (auto [pusher, pushed] : {std::pair{a, b}, std::pair{b, a}}) {
+            if (!WakeByKinematic(*pusher, *pushed)) continue;
+            woke = true;
+            int place = pushed->getWorldArrayIndex();
+            if (place >= 0) wokenSets_.push_back(sets_.Find(place));
+        }
     }
     if (woke && !all) GatherManifolds(true);
     awakeManifolds_.clear();
@@ -375,9 +382,20 @@ void IslandWorld::SortContacts() {
         // A manifold without points gives the solver nothing to do.
         if (manifold->getNumContacts() == 0 || !dispatcher_.needsResponse(a, b)) continue;
         bool support = a->isStaticOrKinematicObject() || b->isStaticOrKinematicObject();
-        int index = IslandWith(a->isStaticOrKinematicObject() ? *b : *a);
+        const btCollisionObject& moving = a->isStaticOrKinematicObject() ? *b : *a;
+        if (Asleep(moving) && !Wakeful(moving)) continue;
+        int index = IslandWith(moving);
         (support ? islands_[index].supports : islands_[index].manifolds).push_back(manifold);
     }
+}
+
+// Whether a sleeping body's island goes to the solver: it was gathered already (as the island of every body
+// awake at the start of the step was), or a kinematic push has just woken a body in it. Any other sleeps as
+// a whole, and the solver would pass it over.
+bool IslandWorld::Wakeful(const btCollisionObject& sleeper) {
+    int root = sets_.Find(sleeper.getWorldArrayIndex());
+    return sets_.IslandOf(root) >= 0 ||
+           std::find(wokenSets_.begin(), wokenSets_.end(), root) != wokenSets_.end();
 }
 
 // Each joint goes to the island of its first moving body.

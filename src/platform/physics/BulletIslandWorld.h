@@ -163,6 +163,8 @@ private:
     std::vector<btCollisionObject*> followers_;
     ObjectSets sets_;
     std::vector<btPersistentManifold*> candidates_, awakeManifolds_;
+    // The sets of the bodies a kinematic push woke in this step, each by the place that stands for it.
+    std::vector<int> wokenSets_;
     bool wokeSleeping_ = false;    // the islands woke a body that slept at the start of the step
     std::vector<Island> islands_;  // the first islandCount_ are this step's
     size_t islandCount_ = 0;
@@ -179,6 +181,7 @@ private:
     int NewIsland(int root);
     void GatherIslands();
     int IslandWith(const btCollisionObject& o);
+    bool Wakeful(const btCollisionObject& sleeper);
     void SettleIslands();
     void GatherManifolds(bool all);
     void SortContacts();

@@ -334,6 +334,7 @@ TEST(IslandWorld, ASleepingBodyOnAKinematicOneStandingStillKeepsItsContactsUntes
     EXPECT_EQ(age(), agedBefore) << "the pair was not tested";
     EXPECT_TRUE(worked()) << "but counts as worked on: it still touches";
     EXPECT_TRUE(Asleep(load));
+    EXPECT_FALSE(scene.Simulated(load)) << "asleep with its island, it is not gathered for the solver";
 
     carrier.getMotionState()->setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, 0.55f, 0}));
     scene.Run();
