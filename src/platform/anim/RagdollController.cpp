@@ -335,22 +335,20 @@ void RagdollController::AfterStep(float seconds) {
 
 void RagdollController::LayDrawnPose() {
     // Bones that move, or that the solver let drift from their joint, are laid, unless something moved
-    // them since the step: a move made by the game wins.
-    std::vector<bool> laying(bones_.size(), false);
-    for (size_t i = 0; i < bones_.size(); ++i) {
-        const Bone& b = bones_[i];
+    // them since the step: a move made by the game wins. All are picked before any is laid, as laying a
+    // bone moves those below it.
+    for (Bone& b : bones_) {
         Transform* t = b.transform.get();
         Rigidbody* body = b.body.get();
-        laying[i] =
+        b.laid =
             t && body && b.heldSteps == 0 && !body->isKinematic() && !body->IsSleeping() &&
             SamePlace(t->localToWorldMatrix(), b.steppedWorld) &&
             (glm::length(body->velocity()) > RagdollPoses::DrawnSpeed ||
              glm::length(body->angularVelocity()) > RagdollPoses::DrawnSpin ||
              (b.joint && glm::length(b.stepped.position - b.rest.position) > RagdollPoses::DrawnStretch));
     }
-    for (size_t i = 0; i < bones_.size(); ++i) {
-        if (!laying[i]) continue;
-        Bone& b = bones_[i];
+    for (Bone& b : bones_) {
+        if (!b.laid) continue;
         Transform& t = *b.transform;
         Pose pose = b.body->InterpolatedPose();
         if (b.parent >= 0) {
@@ -361,7 +359,6 @@ void RagdollController::LayDrawnPose() {
             t.SetPositionAndRotation(pose.position, pose.rotation);
         }
         b.drawn = {t.localPosition(), t.localRotation()};
-        b.laid = true;
     }
 }
 
