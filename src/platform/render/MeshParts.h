@@ -18,7 +18,8 @@ struct MeshPart {
 
 // The parts' vertices placed and their triangles joined, a mirroring placement wound back to the front.
 // When any part has coarser versions, the merged mesh gets them too, each made of the parts' versions one
-// step coarser (a part without one serves as it is).
+// step coarser (a part without one serves as it is). A part many times smaller than the whole starts at a
+// coarser version of its own, by how much smaller it is.
 std::unique_ptr<Mesh> MergeMeshParts(const std::vector<MeshPart>& parts);
 
 }  // namespace platform

@@ -73,5 +73,41 @@ TEST(MeshParts, RoundPartsGiveTheJoinedMeshCoarserVersionsWithTheSameSubMeshes) 
     EXPECT_EQ(MergeMeshParts({{cube.get(), head, 0}})->lowDetail(), nullptr) << "boxes have no coarser version";
 }
 
+// A sphere of `scale` at the centre of a unit box: which of the sphere's versions the joined mesh starts
+// with, by the sphere's size against the box's.
+struct SmallPartCase {
+    float scale;
+    int stepsCoarser;
+};
+
+class MeshPartsSmallPart : public testing::TestWithParam<SmallPartCase> {};
+
+TEST_P(MeshPartsSmallPart, StartsAsManyVersionsCoarserAsItIsSmaller) {
+    std::unique_ptr<Mesh> sphere = MakePrimitiveMesh(PrimitiveType::Sphere);
+    std::unique_ptr<Mesh> cube = MakePrimitiveMesh(PrimitiveType::Cube);
+    const float scale = GetParam().scale;
+    std::unique_ptr<Mesh> merged = MergeMeshParts(
+        {{cube.get(), Matrix4(1), 0}, {sphere.get(), math::TRS({0, 0, 0}, math::Euler({0, 0, 0}), Vector3(scale)), 1}});
+
+    const Mesh* expected = sphere.get();
+    for (int step = 0; step < GetParam().stepsCoarser; ++step) expected = expected->lowDetail();
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(merged->GetTriangles(1).size(), expected->GetTriangles(0).size());
+    // The coarser versions go on from there, one step each.
+    const Mesh* version = merged.get();
+    for (const Mesh* next = expected->lowDetail(); next; next = next->lowDetail()) {
+        version = version->lowDetail();
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->GetTriangles(1).size(), next->GetTriangles(0).size());
+    }
+    EXPECT_EQ(version->lowDetail(), nullptr);
+    EXPECT_LT(glm::distance(merged->bounds().extents, Vector3(0.5f)), 1e-5f) << "the box still bounds it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MeshPartsSmallPart,
+                         testing::Values(SmallPartCase{1.0f, 0}, SmallPartCase{0.3f, 0}, SmallPartCase{0.17f, 0},
+                                         SmallPartCase{0.15f, 1}, SmallPartCase{0.07f, 1},
+                                         SmallPartCase{0.06f, 2}, SmallPartCase{0.01f, 2}));
+
 }  // namespace
 }  // namespace render_test
