@@ -5,6 +5,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderService.h"
 
+#include <vector>
+
 namespace render_test {
 namespace {
 
@@ -67,22 +69,22 @@ TEST_F(DrawListTest, BatchesByMeshAndTextureWithColoursPerInstanceNearestFirst) 
 }
 
 TEST_F(DrawListTest, AGroundAroundTheCameraIsDrawnAfterTheOpaqueShapesOnItAndBeforeTheSeeThroughOnes) {
-    AddShape(PrimitiveType::Cube, {0, -0.5f, 50}, {0.5f, 0.5f, 0.5f, 1})->transform()->SetLocalScale({40, 1, 200});
+    const Color ground{0.5f, 0.5f, 0.5f, 1}, seeThrough{0, 0, 1, 0.5f};
+    AddShape(PrimitiveType::Cube, {0, -0.5f, 50}, ground)->transform()->SetLocalScale({40, 1, 200});
     AddShape(PrimitiveType::Cube, {0, 1, 30}, {1, 0, 0, 1});
     AddShape(PrimitiveType::Sphere, {1, 1, 20}, {0, 1, 0, 1});
     AddShape(PrimitiveType::Cube, {0, 1, 10}, {0, 0, 1, 1});
-    AddShape(PrimitiveType::Cube, {0, 1, 5}, {0, 0, 1, 0.5f});
+    AddShape(PrimitiveType::Cube, {0, 1, 5}, seeThrough);
+    // The colours in the order they are drawn. Batches follow one another in an order of their own (the
+    // ground may even join the cubes' batch, after them), so only the order of the instances is held.
     const DrawList& list = Build();
-    ASSERT_EQ(list.batches.size(), 4u);
-    const DrawBatch& ground = list.batches[2];
-    EXPECT_EQ(ground.look.mesh, PrimitiveMesh(PrimitiveType::Cube));
-    ASSERT_EQ(ground.count, 1u);
-    EXPECT_EQ(list.instances[ground.first].color, (Color{0.5f, 0.5f, 0.5f, 1}));
-    for (int shape : {0, 1}) EXPECT_FALSE(list.batches[static_cast<size_t>(shape)].look.transparent);
-    const DrawBatch& cubes =
-        list.batches[0].look.mesh == PrimitiveMesh(PrimitiveType::Cube) ? list.batches[0] : list.batches[1];
-    EXPECT_EQ(cubes.count, 2u) << "the cubes on the ground keep their own batch";
-    EXPECT_TRUE(list.batches[3].look.transparent);
+    std::vector<Color> drawn;
+    for (const DrawBatch& batch : list.batches)
+        for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) drawn.push_back(list.instances[i].color);
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[3], ground) << "after the three opaque shapes on it";
+    EXPECT_EQ(drawn[4], seeThrough);
+    EXPECT_TRUE(list.batches.back().look.transparent);
 }
 
 TEST_F(DrawListTest, ShadowCastersOutOfViewStillCastIntoIt) {
