@@ -5,7 +5,9 @@
 
 namespace platform {
 
-GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
+GameObject::GameObject(std::string name, Scene* scene, size_t components)
+    : name_(std::move(name)), scene_(scene) {
+    components_.reserve(components);
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform_->gameObject_ = this;

@@ -2,6 +2,7 @@
 // A game object: a name, a tag, a layer, an active flag, a transform and the components it owns.
 
 #include "platform/scene/Component.h"
+#include "platform/scene/KindOf.h"
 #include "platform/scene/Transform.h"
 
 #include <cstdint>
@@ -102,15 +103,19 @@ private:
     friend class World;
     friend class Scene;
 
-    GameObject(std::string name, Scene* scene);
+    // With room for `components` components, its transform included.
+    GameObject(std::string name, Scene* scene, size_t components = 1);
     Component* Attach(std::unique_ptr<Component> component);
 
     // A component of a final type is told by its exact type, a compare of two names at most, where a cast
-    // searches the component's class hierarchy: a level's lookups spent a tenth of its entry in casts.
+    // searches the component's class hierarchy: a level's lookups spent a tenth of its entry in casts. Of
+    // other component classes, what each concrete class is was remembered.
     template <class T>
     static T* As(Component* c) {
         if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else if constexpr (std::is_base_of_v<Component, T>)
+            return KindOf<T>::Holds(*c) ? static_cast<T*>(c) : nullptr;
         else
             return dynamic_cast<T*>(c);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/scene/FieldCopy.h"
+#include "platform/scene/KindOf.h"
 
 #include <algorithm>
 
@@ -66,8 +67,8 @@ std::vector<Scene*> World::liveScenes() const {
     return live;
 }
 
-GameObject* World::NewObject(std::string name, Scene& scene) {
-    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), &scene));
+GameObject* World::NewObject(std::string name, Scene& scene, size_t components) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), &scene, components));
     object->worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     return objects_.back().get();
@@ -147,7 +148,7 @@ void World::RecomputeActive(GameObject& root) {
 }
 
 Component* World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
-    if (dynamic_cast<Transform*>(component.get())) {
+    if (KindOf<Transform>::Holds(*component)) {
         Log::Warning("'" + owner.name() + "' already has a Transform");
         return nullptr;
     }
@@ -350,7 +351,7 @@ std::unique_ptr<World::Copied> World::TakeCopied() {
 }
 
 GameObject* World::CopyTree(const GameObject& original, Scene& scene, bool parentActive, Copied& copied) {
-    GameObject* copy = NewObject(original.name_, scene);
+    GameObject* copy = NewObject(original.name_, scene, original.components_.size());
     copy->tag_ = original.tag_;
     copy->layer_ = original.layer_;
     copy->activeSelf_ = original.activeSelf_;
@@ -362,7 +363,6 @@ GameObject* World::CopyTree(const GameObject& original, Scene& scene, bool paren
     copy->transform_->localPosition_ = original.transform_->localPosition_;
     copy->transform_->localRotation_ = original.transform_->localRotation_;
     copy->transform_->localScale_ = original.transform_->localScale_;
-    copy->components_.reserve(original.components_.size());
     copy->transform_->children_.reserve(original.transform_->children_.size());
     for (const auto& component : original.components_) {
         if (component.get() == original.transform_ || !component->IsAlive()) continue;

@@ -144,7 +144,7 @@ private:
     void EndWalk();
     void CompactIfIdle();
 
-    GameObject* NewObject(std::string name, Scene& scene);
+    GameObject* NewObject(std::string name, Scene& scene, size_t components = 1);
     struct Copied;
     // Empty lists for a copy, in the storage the last copy left when there is one.
     std::unique_ptr<Copied> TakeCopied();
