@@ -119,6 +119,25 @@ void IslandWorld::RemoveTogether(const std::vector<btCollisionObject*>& objects)
     }
 }
 
+void IslandWorld::addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
+    btDiscreteDynamicsWorld::addConstraint(constraint, disableCollisionsBetweenLinkedBodies);
+    constraint->setUserConstraintId(m_constraints.size() - 1);
+}
+
+void IslandWorld::removeConstraint(btTypedConstraint* constraint) {
+    // The last joint takes the place of the one that leaves, as in Bullet's own removal.
+    int at = constraint->getUserConstraintId();
+    if (at < 0 || at >= m_constraints.size() || m_constraints[at] != constraint) {
+        btDiscreteDynamicsWorld::removeConstraint(constraint);
+        return;
+    }
+    m_constraints.swap(at, m_constraints.size() - 1);
+    m_constraints[at]->setUserConstraintId(at);
+    m_constraints.pop_back();
+    constraint->getRigidBodyA().removeConstraintRef(constraint);
+    constraint->getRigidBodyB().removeConstraintRef(constraint);
+}
+
 void IslandWorld::Unlist(btRigidBody& body) {
     int at = body.getUserIndex2();
     bodies_[at] = bodies_.back();

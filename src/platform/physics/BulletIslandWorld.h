@@ -133,6 +133,10 @@ public:
     // over the overlapping pairs drops every pair they have and one sweep clears each list, where one by one
     // each object would search them all. The pairs that stay may be kept in another order.
     void RemoveTogether(const std::vector<btCollisionObject*>& objects);
+    // As Bullet's own, but a joint keeps its place in the list of joints in its user id, so that leaving
+    // takes no search of the whole list: a level's ragdolls leave with hundreds of joints.
+    void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;
+    void removeConstraint(btTypedConstraint* constraint) override;
 
     void updateAabbs() override;
     void applyGravity() override;
