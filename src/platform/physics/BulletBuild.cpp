@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace platform {
 
@@ -77,8 +78,12 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
 BodyRecord* PhysicsWorld::Impl::OwnerOf(const Collider& c) const {
     for (Transform* t = c.transform(); t; t = t->parent())
         if (Carries(bodiesOn, *t->gameObject()))
-            for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
-                if (rb->record_) return rb->record_;
+            for (const auto& component : t->gameObject()->components()) {
+                // Told by its exact type, Rigidbody being final, and without a list of them.
+                if (typeid(*component) != typeid(Rigidbody)) continue;
+                if (auto* rb = static_cast<Rigidbody*>(component.get()); rb->IsAlive() && rb->record_)
+                    return rb->record_;
+            }
     return nullptr;
 }
 
@@ -184,7 +189,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     b.builtScale = ScaleOf(t.localToWorldMatrix());
 
     // Each part's pose in the body's object frame, and the centre of mass they make by volume.
-    std::vector<Pose> parts;
+    std::vector<Pose>& parts = partPoses;
+    parts.clear();
     Vector3 weighted{0, 0, 0};
     float volume = 0;
     for (ColliderRecord* c : b.solids) {

@@ -63,6 +63,7 @@ struct PhysicsWorld::Impl {
     bool writeOrderStale = false;
     bool nestedBodies = false;  // a body's object is below another object
     std::vector<BodyRecord*> written;
+    std::vector<Pose> partPoses;  // BuildBody's, kept for the next body
     std::vector<const Collider*> inPlay;
     std::array<uint64_t, 4> inPlayFilter{};
     uint64_t steps = 0;
