@@ -114,6 +114,7 @@ void RagdollController::Bind() {
     struct Row {
         const RagdollBone* entry;
         Transform* bone;
+        size_t depth;
     };
     std::vector<Row> rows;
     for (Transform* child : transform()->children()) {
@@ -135,12 +136,11 @@ void RagdollController::Bind() {
                 Log::Warning(where() + " gives '" + entry->bone + "' no mass; it is left out");
                 continue;
             }
-            rows.push_back({entry, bone});
+            rows.push_back({entry, bone, Depth(*bone)});
         }
     }
     // Parents first, so that each bone finds the body it is jointed to already made.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return Depth(*a.bone) < Depth(*b.bone); });
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.depth < b.depth; });
 
     for (const Row& row : rows) {
         GameObject& go = *row.bone->gameObject();
