@@ -1,6 +1,15 @@
 #include "platform/app/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/ComponentRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -47,6 +56,36 @@ TEST_F(ComponentQueries, GetComponentFindsTheFirstOfTheTypeOrADerivedOne) {
     EXPECT_EQ(root->transform(), root->GetComponent<Transform>());
     EXPECT_EQ((std::vector<Marker*>{childMarker1, childMarker2}), shownChild->GetComponents<Marker>());
     EXPECT_EQ(childMarker1, childMarker2->GetComponent<Marker>());
+}
+
+// A lookup by a class that is not final remembers what each concrete class is; asked of every registered
+// class, twice, it must agree with a cast every time.
+TEST_F(ComponentQueries, ALookupByABaseClassFindsExactlyTheComponentsACastWould) {
+    std::vector<GameObject*> holders;
+    for (const std::string& name : ComponentRegistry::Names()) {
+        std::unique_ptr<Component> made = ComponentRegistry::Create(name);
+        if (dynamic_cast<Transform*>(made.get())) continue;  // every object has its own
+        GameObject* holder = GameObject::Create(name);
+        holder->SetActive(false);  // no creation steps: only the lookups are under test
+        holder->AddComponent(std::move(made));
+        holders.push_back(holder);
+    }
+    ASSERT_GT(holders.size(), 16u) << "too few classes to fill the remembered table past its first size";
+    auto expectSameAsCast = [&](auto* kind, const char* kindName) {
+        using T = std::remove_pointer_t<decltype(kind)>;
+        for (GameObject* holder : holders) {
+            T* cast = nullptr;
+            for (const auto& c : holder->components())
+                if (!cast) cast = dynamic_cast<T*>(c.get());
+            EXPECT_EQ(cast, holder->GetComponent<T>()) << kindName << " on " << holder->name();
+        }
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        expectSameAsCast(static_cast<Collider*>(nullptr), "Collider");
+        expectSameAsCast(static_cast<Joint*>(nullptr), "Joint");
+        expectSameAsCast(static_cast<Behaviour*>(nullptr), "Behaviour");
+        expectSameAsCast(static_cast<Transform*>(nullptr), "Transform");
+    }
 }
 
 TEST_F(ComponentQueries, InChildrenSkipsInactiveObjectsUnlessAsked) {
