@@ -2,6 +2,8 @@
 #include "platform/physics/Joint.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace physics_test {
 namespace {
@@ -76,6 +78,48 @@ TEST_F(JointTest, ConeHoldsTheSwingBetweenTwoBodiesAndReformsWhenABodyComesBack)
     float reachNow = Reach(arm);
     RunSteps(50);
     EXPECT_NEAR(Reach(arm), reachNow, 0.1f);
+}
+
+TEST_F(JointTest, JointsLeavingInAnyOrderLetGoOfTheirOwnBoxesOnly) {
+    // Five pendulums far enough apart never to touch; joints leave from the front, the middle and the end of
+    // the world's list, then one comes back.
+    std::vector<GameObject*> arms;
+    std::vector<HingeJoint*> hinges;
+    for (int i = 0; i < 5; ++i) {
+        Vector3 pivot = Pivot + Vector3(10.0f * static_cast<float>(i), 0, 0);
+        GameObject* arm = DynamicBox("Arm" + std::to_string(i), pivot + Vector3(2, 0, 0));
+        auto* hinge = arm->AddComponent<HingeJoint>();
+        hinge->SetAnchor({-2, 0, 0});
+        hinge->SetAxis({0, 0, 1});
+        arms.push_back(arm);
+        hinges.push_back(hinge);
+    }
+    auto reach = [&](int i) {
+        return glm::length(arms[i]->transform()->position() - (Pivot + Vector3(10.0f * static_cast<float>(i), 0, 0)));
+    };
+    RunSteps(5);
+    for (int gone : {0, 3, 4}) {
+        hinges[gone]->SetEnabled(false);
+        RunSteps(5);
+    }
+    RunSteps(60);
+    for (int i = 0; i < 5; ++i) {
+        bool held = i == 1 || i == 2;
+        if (held)
+            EXPECT_NEAR(reach(i), 2, 0.05f) << "pendulum " << i << " was let go";
+        else
+            EXPECT_GT(reach(i), 2.5f) << "pendulum " << i << " is still held";
+    }
+    // Back where it fell, the joint holds it by its anchor there; and one more leaves from the list as it is
+    // now.
+    auto anchor = [&](int i) { return arms[i]->transform()->TransformPoint(hinges[i]->anchor()); };
+    Vector3 heldAt = anchor(3);
+    hinges[3]->SetEnabled(true);
+    hinges[1]->SetEnabled(false);
+    RunSteps(40);
+    EXPECT_LT(glm::length(anchor(3) - heldAt), 0.1f) << "pendulum 3 was not held again";
+    EXPECT_GT(reach(1), 2.5f) << "pendulum 1 is still held";
+    EXPECT_NEAR(reach(2), 2, 0.05f);
 }
 
 }  // namespace
