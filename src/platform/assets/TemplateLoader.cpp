@@ -290,6 +290,8 @@ private:
 
 GameObject* BuildTemplate(std::string_view file, const json& document, std::string_view defaultName,
                           const TemplateContext& context, AssetErrors& errors) {
+    // A template stays and every copy reads it: it lies together, outside the pool.
+    object_pool::Unpooled unpooled;
     TreeBuilder builder(file, context, errors);
     GameObject* root = builder.BuildRoot(document, "", defaultName);
     if (root) {

@@ -7,6 +7,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,9 @@ template <class Record> void EraseAt(std::vector<std::unique_ptr<Record>>& list,
 }  // namespace
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
+    // Bullet's blocks come from the object pool, for good: a level change frees and makes thousands.
+    static const bool pooled = (btAlignedAllocSetCustom(&object_pool::AllocateZeroed, &object_pool::FreeAny), true);
+    (void)pooled;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
     world.setGravity(ToBt(e.projectSettings().gravity));

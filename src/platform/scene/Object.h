@@ -3,8 +3,11 @@
 // index and a generation: retiring an object bumps its slot's generation, so every handle to it reads as
 // null from then on, even before its memory is released.
 
+#include "platform/scene/ObjectPool.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace platform {
 
@@ -56,6 +59,14 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Objects and components live in the object pool.
+    static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) { object_pool::Free(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) {
+        ::operator delete(block, size, alignment);
+    }
 
     Handle handle() const { return handle_; }
     // False once destruction was asked for, deferred or not.
