@@ -70,7 +70,7 @@ template <class Record> void EraseAt(std::vector<std::unique_ptr<Record>>& list,
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     // Bullet's blocks come from the object pool, for good: a level change frees and makes thousands.
-    static const bool pooled = (btAlignedAllocSetCustom(&object_pool::AllocateZeroed, &object_pool::FreeAny), true);
+    static const bool pooled = (btAlignedAllocSetCustom(&object_pool::AllocateAny, &object_pool::FreeAny), true);
     (void)pooled;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);

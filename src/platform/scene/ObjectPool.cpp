@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <unordered_set>
 
@@ -102,16 +101,15 @@ void Free(void* block, std::size_t size) {
     ::operator delete(block, size);
 }
 
-void* AllocateZeroed(std::size_t size) {
+void* AllocateAny(std::size_t size) {
 #ifndef PLATFORM_POOL_BYPASSED
     // The size goes in front, a whole granule, so that the block keeps its alignment.
     if (void* block = Take(ThePool(), size + Granule)) {
-        std::memset(block, 0, size + Granule);
         *static_cast<std::size_t*>(block) = size + Granule;
         return static_cast<char*>(block) + Granule;
     }
 #endif
-    return std::calloc(size, 1);
+    return std::malloc(size);
 }
 
 void FreeAny(void* block) {

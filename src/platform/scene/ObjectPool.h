@@ -17,8 +17,8 @@ void* Allocate(std::size_t size);
 void Free(void* block, std::size_t size);
 
 // For a library that frees without saying the size (the physics library's objects by the thousand, at a
-// level change): the block carries its size, and comes zeroed, like calloc's.
-void* AllocateZeroed(std::size_t size);
+// level change): the block carries its size. Bullet zeroes what it takes itself.
+void* AllocateAny(std::size_t size);
 void FreeAny(void* block);
 
 // While one lives, objects are made outside the pool.
