@@ -35,7 +35,8 @@ public:
     // Identity of the concrete class, provided by PLATFORM_COMPONENT.
     virtual const char* TypeName() const = 0;
     virtual std::unique_ptr<Component> NewOfSameType() const = 0;
-    // Public fields, listed base class first; copied on instantiation and read from templates.
+    // Public fields, listed base class first; copied on instantiation and read from templates. Every instance
+    // of a class lists the same fields of its own, always: a copy finds them by their place in the component.
     virtual void VisitFields(FieldVisitor& visitor) { visitor.Field("enabled", enabled_); }
 
 protected:
