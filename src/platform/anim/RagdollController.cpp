@@ -141,6 +141,7 @@ void RagdollController::Bind() {
     }
     // Parents first, so that each bone finds the body it is jointed to already made.
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.depth < b.depth; });
+    bones_.reserve(rows.size());
 
     for (const Row& row : rows) {
         GameObject& go = *row.bone->gameObject();
