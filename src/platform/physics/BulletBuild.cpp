@@ -84,8 +84,9 @@ BodyRecord* PhysicsWorld::Impl::OwnerOf(const Collider& c) const {
         if (Carries(bodiesOn, *t->gameObject()))
             for (const auto& component : t->gameObject()->components()) {
                 // Told by its exact type, Rigidbody being final, and without a list of them.
-                if (typeid(*component) != typeid(Rigidbody)) continue;
-                if (auto* rb = static_cast<Rigidbody*>(component.get()); rb->IsAlive() && rb->record_)
+                const Component& held = *component;
+                if (typeid(held) != typeid(Rigidbody)) continue;
+                if (auto* rb = static_cast<const Rigidbody*>(&held); rb->IsAlive() && rb->record_)
                     return rb->record_;
             }
     return nullptr;

@@ -64,8 +64,8 @@ public:
     static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
     static void operator delete(void* block, std::size_t size) { object_pool::Free(block, size); }
     static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) {
-        ::operator delete(block, size, alignment);
+    static void operator delete(void* block, std::size_t, std::align_val_t alignment) {
+        ::operator delete(block, alignment);
     }
 
     Handle handle() const { return handle_; }

@@ -20,8 +20,6 @@ namespace {
 
 constexpr std::size_t Granule = alignof(std::max_align_t);
 constexpr std::size_t LargestPooled = 1024;
-// Slabs are aligned to their size, so that a block's slab is found from its address.
-constexpr std::size_t SlabBytes = 64 * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -51,6 +49,9 @@ Unpooled::~Unpooled() { --ThePool().unpooled; }
 
 #ifndef PLATFORM_POOL_BYPASSED
 namespace {
+
+// Slabs are aligned to their size, so that a block's slab is found from its address.
+constexpr std::size_t SlabBytes = 64 * 1024;
 
 std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
 
@@ -93,12 +94,12 @@ void* Allocate(std::size_t size) {
     return ::operator new(size);
 }
 
-void Free(void* block, std::size_t size) {
+void Free(void* block, [[maybe_unused]] std::size_t size) {
     if (!block) return;
 #ifndef PLATFORM_POOL_BYPASSED
     if (Pool& pool = ThePool(); InPool(pool, block)) return Give(pool, block, size);
 #endif
-    ::operator delete(block, size);
+    ::operator delete(block);  // unsized: some compilers declare the sized form only when asked to
 }
 
 void* AllocateAny(std::size_t size) {
