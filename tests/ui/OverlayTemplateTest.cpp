@@ -43,9 +43,10 @@ TEST_F(OverlayTemplateTest, HasEveryPieceWithItsComponentAndStartsWithTheSettlem
 // Where a piece lies on the screen, in pixels, y up.
 struct Box {
     platform::Vector2 min, max;
-    bool Inside(platform::Vector2 screen) const {
+    bool Inside(const Box& area) const {
         constexpr float Slack = 0.5f;
-        return min.x >= -Slack && min.y >= -Slack && max.x <= screen.x + Slack && max.y <= screen.y + Slack;
+        return min.x >= area.min.x - Slack && min.y >= area.min.y - Slack && max.x <= area.max.x + Slack &&
+               max.y <= area.max.y + Slack;
     }
     bool Overlaps(const Box& other) const {
         return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
@@ -62,32 +63,41 @@ Box BoxOf(const platform::Transform& piece) {
     return box;
 }
 
-// Every graphic shown below `root` lies on the screen; a group faded out shows nothing.
-void ExpectShownInside(const platform::Transform& root, platform::Vector2 screen) {
+// Every graphic shown below `root` lies inside `area`; a group faded out shows nothing.
+void ExpectShownInside(const platform::Transform& root, const Box& area) {
     for (size_t i = 0; i < root.childCount(); ++i) {
         const platform::Transform& child = *root.GetChild(i);
         auto* group = child.gameObject()->GetComponent<platform::CanvasGroup>();
         if (!child.gameObject()->activeSelf() || (group && group->alpha == 0)) continue;
         if (child.gameObject()->GetComponent<platform::Graphic>()) {
-            EXPECT_TRUE(BoxOf(child).Inside(screen)) << child.gameObject()->name();
+            EXPECT_TRUE(BoxOf(child).Inside(area)) << child.gameObject()->name();
         }
-        ExpectShownInside(child, screen);
+        ExpectShownInside(child, area);
     }
 }
 
-class OverlayLayout : public OverlayTemplateTest, public ::testing::WithParamInterface<platform::Vector2> {
+// A portrait phone: its size in pixels and the parts of it lost to a notch at the top and a bar at the bottom.
+struct Phone {
+    platform::Vector2 size;
+    float notch = 0, bar = 0;
+};
+
+class OverlayLayout : public OverlayTemplateTest, public ::testing::WithParamInterface<Phone> {
 protected:
-    // At this moment every piece shown lies on the screen, and none of `apart` overlap each other.
+    // At this moment every piece shown lies in the safe area, and none of `apart` overlap each other.
     void ExpectLaidOut(const std::string& moment, const std::vector<std::pair<const char*, const char*>>& apart) {
         SCOPED_TRACE(moment);
-        const platform::Vector2 screen = GetParam();
-        ExpectShownInside(*Overlay().transform(), screen);
+        const Phone phone = GetParam();
+        ExpectShownInside(*Overlay().transform(), Box{{0, phone.bar}, {phone.size.x, phone.size.y - phone.notch}});
         for (const auto& [a, b] : apart) EXPECT_FALSE(BoxOf(Piece(a)).Overlaps(BoxOf(Piece(b)))) << a << " and " << b;
     }
 };
 
 TEST_P(OverlayLayout, EveryScreenLiesOnThePhoneWithItsPiecesClearOfEachOther) {
-    engine.service<platform::Screen>().SetSize(GetParam());
+    const Phone phone = GetParam();
+    platform::Screen& screen = engine.service<platform::Screen>();
+    screen.SetSize(phone.size);
+    screen.SetSafeArea({{0, phone.notch}, {phone.size.x, phone.size.y - phone.bar}});  // pixels from the top
     ShowFirstLevel();
     const std::vector<std::pair<const char*, const char*>> hud{
         {"ImageLevel", "user"}, {"ImageLevel", "GoldImage"}, {"GuideLabel", "Track"}, {"GuideLabel", "FingerImage"}};
@@ -116,8 +126,42 @@ TEST_P(OverlayLayout, EveryScreenLiesOnThePhoneWithItsPiecesClearOfEachOther) {
     ExpectLaidOut("lost", {{"TopImage", "Flag"}, {"Flag", "TryImage"}, {"TryImage", "AgainButton"}, {"Flag", "user"}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, OverlayLayout, ::testing::Values(platform::Vector2{540, 960}, platform::Vector2{1080, 1920}),
-                         [](const auto& row) { return std::to_string(static_cast<int>(row.param.x)) + "Wide"; });
+INSTANTIATE_TEST_SUITE_P(Phones, OverlayLayout,
+                         ::testing::Values(Phone{{540, 960}}, Phone{{1080, 1920}}, Phone{{1080, 2340}, 110, 60},
+                                           Phone{{720, 1600}, 80, 40}, Phone{{1080, 2520}, 120, 60},
+                                           Phone{{1536, 2048}}),
+                         [](const auto& row) {
+                             const Phone& phone = row.param;
+                             return std::to_string(static_cast<int>(phone.size.x)) + "x" +
+                                    std::to_string(static_cast<int>(phone.size.y)) +
+                                    (phone.notch > 0 ? "WithANotch" : "");
+                         });
+
+// The won and the lost screen each show their banner and title from the atlas, the title at its own size.
+struct Outcome {
+    bool won;
+    const char* banner;
+    const char* title;
+};
+
+class ScreenSprites : public OverlayTemplateTest, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(ScreenSprites, AreTheAtlasOnesAndTheTitleTakesItsSpritesSize) {
+    ShowFirstLevel();
+    StartRace();
+    EndRun(GetParam().won, 2);
+    MainUI& overlay = Overlay();
+    EXPECT_EQ(Required(overlay.topImage->sprite.get()).name(), GetParam().banner);
+    const platform::Sprite& title = Required(overlay.flag->sprite.get());
+    EXPECT_EQ(title.name(), GetParam().title);
+    EXPECT_EQ(Required(platform::RectTransformOf(*overlay.flag->gameObject())).sizeDelta(), title.nativeSize());
+    EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "No elves"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenSprites,
+                         ::testing::Values(Outcome{true, "ui_green", "ui_level_conpleted"},
+                                           Outcome{false, "ui_red", "ui_you_lost"}),
+                         [](const auto& row) { return row.param.won ? "Won" : "Lost"; });
 
 // A template without a piece: the overlay names what is missing, still starts the race, and shows nothing.
 class BrokenOverlay : public OverlayTemplateTest, public ::testing::WithParamInterface<const char*> {};
