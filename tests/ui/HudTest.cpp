@@ -2,8 +2,11 @@
 
 #include "OverlayFixture.h"
 
+#include "platform/app/Engine.h"
+#include "platform/scene/World.h"
 #include "platform/tween/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -112,6 +115,79 @@ TEST_F(HudTest, ANewLevelDestroysTheOverlayMidSweepStoppingItWithoutCompletingAn
     Bus().Emit(CTEventType::START_GAME);
     EXPECT_EQ(TheGame().gameStatus, GameStatus::GAMING);
     EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "exception"));
+}
+
+// The overlay destroyed on its own in the middle of something: every tween stops where it stands, its
+// delayed actions die with it, and the bus no longer knows it.
+enum class Busy { Sweeping, SweepingInTheRace, FlyingCoins };
+
+class OverlayDestroyed : public HudTest, public ::testing::WithParamInterface<Busy> {};
+
+TEST_P(OverlayDestroyed, StopsEverythingWithoutCompletingItAndLeavesNoListener) {
+    preferences.SetInt("GOLD", 1000);
+    ShowFirstLevel();
+    RunSeconds(0.5f);
+    switch (GetParam()) {
+    case Busy::Sweeping: RunSeconds(1); break;
+    case Busy::SweepingInTheRace:  // the guide's 2 s still to run
+        StartRace();
+        RunSeconds(1);
+        ASSERT_TRUE(Shown("Guide"));
+        break;
+    case Busy::FlyingCoins:  // the next level's 1.5 s still to run
+        StartRace();
+        EndRun(true, 3);
+        RunUntilSettledFor(1.3);
+        Tap(Piece("OneButton"));
+        RunSeconds(0.8f);
+        ASSERT_EQ(TextOf("GoldText"), "1045");
+        break;
+    }
+    const std::vector<std::shared_ptr<platform::Tween>> tweens = Overlay().tweenList;
+    std::vector<bool> completed;
+    for (const auto& tween : tweens) completed.push_back(tween->IsComplete());
+    ASSERT_TRUE(std::any_of(tweens.begin(), tweens.end(), [](const auto& tween) { return tween->IsActive(); }));
+    const GameStatus status = TheGame().gameStatus;
+    const uint64_t entries = TheGame().levelEntries();
+    const size_t listeners = ListenerCount();
+
+    platform::DestroyImmediate(TheGame().main_ui.get());
+    for (size_t i = 0; i < tweens.size(); ++i) {
+        EXPECT_FALSE(tweens[i]->IsActive()) << i;
+        EXPECT_EQ(tweens[i]->IsComplete(), completed[i]) << i;
+    }
+    EXPECT_EQ(ListenerCount(), listeners - 2);
+    EXPECT_EQ(platform::GameObject::Find("gold"), nullptr);
+    // Nothing of the overlay answers the start any more.
+    EXPECT_NO_THROW(Bus().Emit(CTEventType::START_GAME));
+    EXPECT_EQ(TheGame().gameStatus, status);
+
+    RunSeconds(2);  // past the guide's and the next level's delays
+    EXPECT_EQ(TheGame().levelEntries(), entries);
+    EXPECT_EQ(preferences.GetInt("GOLD"), GetParam() == Busy::FlyingCoins ? 1300 : 1000);
+    EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "exception"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, OverlayDestroyed,
+                         ::testing::Values(Busy::Sweeping, Busy::SweepingInTheRace, Busy::FlyingCoins),
+                         [](const auto& row) {
+                             switch (row.param) {
+                             case Busy::Sweeping: return "Sweeping";
+                             case Busy::SweepingInTheRace: return "SweepingInTheRace";
+                             case Busy::FlyingCoins: return "FlyingCoins";
+                             }
+                             return "";
+                         });
+
+// At quit the bus goes first; the overlay then goes without looking for it, and nothing is reported.
+TEST_F(HudTest, AtQuitTheOverlayGoesWithoutTheBusAndReportsNothing) {
+    ShowFirstLevel();
+    RunSeconds(1);
+    platform::Application::Quit();
+    RunFrames(1);
+    EXPECT_FALSE(engine.isPlaying());
+    EXPECT_EQ(engine.world().objectCount(), 0u);
+    EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, ""));
 }
 
 }  // namespace

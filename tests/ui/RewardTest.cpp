@@ -7,9 +7,12 @@
 #include "core/Cfg.h"
 #include "platform/scene/World.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TraceFile.h"
 
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +70,41 @@ TEST_P(RewardOfEachMultiplier, IsShownAsOneHundredTimesItAndCreditedRoundedUpOnT
 INSTANTIATE_TEST_SUITE_P(FinishRow, RewardOfEachMultiplier, ::testing::Range(0, Cfg::MultCount),
                          [](const auto& row) { return std::to_string(10 + row.param) + "Tenths"; });
 
+TEST_F(RewardTest, TwentySmallVioletCoinsStartAroundTheMiddleOfTheOverlay) {
+    preferences.SetInt("GOLD", 1000);
+    WinWith(3);
+    MainUI& overlay = Overlay();
+    platform::Transform& root = *overlay.transform();
+    const size_t before = root.childCount();
+
+    overlay.PlayGoldEffect(300);  // as the click does, looked at before any tween has moved a coin
+    EXPECT_EQ(preferences.GetInt("GOLD"), 1300);
+    EXPECT_EQ(TextOf("GoldText"), "1000");
+    ASSERT_EQ(root.childCount(), before + 20);
+    std::set<std::pair<float, float>> places;
+    for (size_t i = before; i < root.childCount(); ++i) {
+        SCOPED_TRACE(i - before);
+        platform::GameObject& coin = *root.GetChild(i)->gameObject();
+        EXPECT_EQ(coin.name(), "gold");
+        const platform::Sprite* sprite = Required(coin.GetComponent<platform::Image>()).sprite.get();
+        EXPECT_EQ(Required(sprite).name(), "ui_Purple");
+        const platform::RectTransform& rect = Required(platform::RectTransformOf(coin));
+        EXPECT_EQ(rect.sizeDelta(), (platform::Vector2{50, 50}));
+        EXPECT_EQ(rect.anchorMin(), (platform::Vector2{0.5f, 0.5f}));
+        EXPECT_EQ(rect.anchorMax(), (platform::Vector2{0.5f, 0.5f}));
+        const platform::Vector3 scale = coin.transform()->localScale(), place = coin.transform()->localPosition();
+        EXPECT_TRUE(scale.x >= 0 && scale.x <= 0.1f) << scale.x;
+        EXPECT_TRUE(scale.x == scale.y && scale.y == scale.z);
+        for (float axis : {place.x, place.y}) {
+            EXPECT_EQ(axis, std::floor(axis));
+            EXPECT_TRUE(axis >= -80 && axis <= 79) << axis;
+        }
+        EXPECT_EQ(place.z, 0);
+        places.insert({place.x, place.y});
+    }
+    EXPECT_GT(places.size(), 10u);  // scattered, not stacked
+}
+
 struct Flight {
     float mult;
     int credited;
@@ -101,15 +139,18 @@ TEST_P(CoinFlight, EachCoinArrivesOnTimeAddingItsShareUntilTheNextLevelDestroysT
         }
     }
 
-    // Coin i lands 0.7 + 0.045 i s after the click, within the frame it lands in; coins 18 and 19 would land
-    // at 1.51 and 1.555 s, after the level change at 1.5 s.
+    // Coin i lands 0.7 + 0.045 i s after the click. The tweens made in the click's frame take that frame's
+    // step, so the click's frame is the flight's first and a coin lands within the frame before its time.
+    // Coins 18 and 19 would land at 1.51 and 1.555 s, after the level change at 1.5 s.
     ASSERT_EQ(arrivals.size(), 18u);
     for (size_t i = 0; i < arrivals.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(arrivals[i].first, 0.7 + 0.045 * static_cast<double>(i), GameSession::frame + 1e-6);
+        const double due = 0.7 + 0.045 * static_cast<double>(i);
+        EXPECT_GE(arrivals[i].first, due - GameSession::frame - 1e-4);
+        EXPECT_LE(arrivals[i].first, due + 1e-4);
         EXPECT_EQ(arrivals[i].second, std::to_string(1000 + flight.perCoin * static_cast<int>(i + 1)));
     }
-    EXPECT_NEAR(nextLevelAt, 1.5, GameSession::frame + 1e-6);
+    EXPECT_NEAR(nextLevelAt, 1.5, 1e-4);
     EXPECT_EQ(lastShown, std::to_string(1000 + 18 * flight.perCoin));
     EXPECT_EQ(settled.get(), nullptr);
 

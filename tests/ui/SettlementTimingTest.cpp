@@ -6,6 +6,7 @@
 #include "platform/tween/Ease.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ using platform::Ease;
 
 enum class Seen { Drop, Scale, Alpha };
 
-// What a piece shows `at` seconds after the settlement started: the banner's drop below where it stood,
-// a piece's uniform scale, or the settlement panel's alpha.
+// What a piece shows `at` seconds after the settlement started: how far the banner or the level badge has come
+// down from where it stood, a piece's uniform scale, or the settlement panel's alpha.
 struct Sample {
     double at;
     const char* piece;
@@ -37,7 +38,8 @@ protected:
     void Check(bool won, std::vector<Sample> samples) {
         ShowFirstLevel();
         StartRace();
-        const float bannerStart = Piece("TopImage").localPosition().y;
+        std::map<std::string, float> startY;
+        for (const char* moving : {"TopImage", "ImageLevel"}) startY[moving] = Piece(moving).localPosition().y;
         EndRun(won, 2.5f);
         std::stable_sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.at < b.at; });
         for (const Sample& sample : samples) {
@@ -45,7 +47,9 @@ protected:
             SCOPED_TRACE(std::string(sample.piece) + " at " + std::to_string(sample.at));
             platform::Transform& piece = Piece(sample.piece);
             switch (sample.seen) {
-            case Seen::Drop: EXPECT_NEAR(bannerStart - piece.localPosition().y, sample.expected, 0.05f); break;
+            case Seen::Drop:
+                EXPECT_NEAR(startY.at(sample.piece) - piece.localPosition().y, sample.expected, 0.05f);
+                break;
             case Seen::Scale:
                 EXPECT_NEAR(piece.localScale().x, sample.expected, sample.tolerance);
                 EXPECT_EQ(piece.localScale().x, piece.localScale().y);
@@ -81,6 +85,8 @@ TEST_F(SettlementTimingTest, TheWonScreenDropsTheBannerThenGrowsTitlePrizeAndBut
                     {3.0, "Flag", Seen::Scale, 1, TitlePulseFrame},
                     {3.1, "Flag", Seen::Scale, 1, TitlePulseFrame},
                     {3.7, "Flag", Seen::Scale, 1.1f, TitlePulseFrame},
+                    {4.3, "Flag", Seen::Scale, 1.2f, TitlePulseFrame},
+                    {5.5, "Flag", Seen::Scale, 1, TitlePulseFrame},
                     // The prize panel from 0.7 to 1.0 s, overshooting on the way.
                     {0, "PrizeBgImage", Seen::Scale, 0},
                     {0.7, "PrizeBgImage", Seen::Scale, 0},
@@ -99,6 +105,11 @@ TEST_F(SettlementTimingTest, TheWonScreenDropsTheBannerThenGrowsTitlePrizeAndBut
                     {3.4, "OneButton", Seen::Scale, 1, ButtonPulseFrame},
                     {3.5, "OneButton", Seen::Scale, 1, ButtonPulseFrame},
                     {4.0, "OneButton", Seen::Scale, 1.05f, ButtonPulseFrame},
+                    {4.5, "OneButton", Seen::Scale, 1.1f, ButtonPulseFrame},
+                    {5.7, "OneButton", Seen::Scale, 1, ButtonPulseFrame},
+                    // The level badge comes down 150 units at once.
+                    {0, "ImageLevel", Seen::Drop, 150},
+                    {5.7, "ImageLevel", Seen::Drop, 150},
                     // The panel fades in over 0.5 s.
                     {0, "Settle", Seen::Alpha, 0},
                     {0.25, "Settle", Seen::Alpha, Eased(Ease::OutQuad, 0.5f)},
@@ -126,6 +137,10 @@ TEST_F(SettlementTimingTest, TheLostScreenHasItsBannerInPlaceOnTheFirstUpdateAnd
         {2.5, "AgainButton", Seen::Scale, 1, ButtonPulseFrame},
         {2.6, "AgainButton", Seen::Scale, 1, ButtonPulseFrame},
         {3.1, "AgainButton", Seen::Scale, 1.05f, ButtonPulseFrame},
+        {3.6, "AgainButton", Seen::Scale, 1.1f, ButtonPulseFrame},
+        {4.8, "AgainButton", Seen::Scale, 1, ButtonPulseFrame},
+        {0, "ImageLevel", Seen::Drop, 150},
+        {4.8, "ImageLevel", Seen::Drop, 150},
         {1.5, "Flag", Seen::Scale, 1},
     };
     for (const char* piece : {"Flag", "LevelText", "TryImage", "AgainButton"}) {
