@@ -158,8 +158,9 @@ TEST_P(OverlayDestroyed, StopsEverythingWithoutCompletingItAndLeavesNoListener) 
     }
     EXPECT_EQ(ListenerCount(), listeners - 2);
     EXPECT_EQ(platform::GameObject::Find("gold"), nullptr);
-    // Nothing of the overlay answers the start any more.
+    // Nothing of the overlay answers the bus any more.
     EXPECT_NO_THROW(Bus().Emit(CTEventType::START_GAME));
+    EXPECT_NO_THROW(Bus().Emit(CTEventType::GAME_OVER));
     EXPECT_EQ(TheGame().gameStatus, status);
 
     RunSeconds(2);  // past the guide's and the next level's delays
@@ -179,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, OverlayDestroyed,
                              return "";
                          });
 
-// At quit the bus goes first; the overlay then goes without looking for it, and nothing is reported.
+// At quit every service's quit step runs before anything is destroyed, so the overlay finds no bus to take
+// its listeners from, and goes without reporting anything.
 TEST_F(HudTest, AtQuitTheOverlayGoesWithoutTheBusAndReportsNothing) {
     ShowFirstLevel();
     RunSeconds(1);
