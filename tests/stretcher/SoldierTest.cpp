@@ -140,8 +140,9 @@ TEST_F(SoldierTest, ALayerChangeMovesEveryBodyOfTheSoldier) {
 // A knocked-off soldier, and the times at which it began to watch for rest, began to sink and was gone.
 struct Knock {
     const char* name;
-    bool onGround;  // lies still where it is knocked; without a ground it falls and never rests
-    float sinksAt;  // seconds after the knock
+    float lyingFor;  // seconds it lay before the knock: its pelvis is recorded and fixed 3 s after its first frame
+    bool onGround;   // lies still where it is knocked; without a ground it falls and never rests
+    float sinksAt;   // seconds after the knock
 };
 
 class SoldierKnock : public SoldierTest, public ::testing::WithParamInterface<Knock> {};
@@ -150,12 +151,15 @@ TEST_P(SoldierKnock, SinksOnceItLiesStillButNotBeforeOneSecondNorAfterFourAndIsG
     const Knock& knock = GetParam();
     if (knock.onGround) Ground();
     Soldier& soldier = One({0, knock.onGround ? 0.3f : 20.0f, 0});
-    RunSeconds(4);  // settled and fixed where it lies
+    RunSeconds(knock.lyingFor);
+    ASSERT_EQ(static_cast<bool>(soldier.pelvis_rigd), knock.lyingFor > 3) << "the start-up fix has run or not";
     Ref<GameObject> object = soldier.gameObject();
     if (knock.onGround) {
         // Wedged where it lies: a knock that moves it nowhere.
         soldier.AddForce({0, 0, 0}, true);
-        soldier.PelvisBody()->SetConstraints(platform::RigidbodyConstraints::FreezeAll);
+        platform::Rigidbody& pelvis = Required(soldier.PelvisBody());
+        pelvis.SetConstraints(platform::RigidbodyConstraints::FreezeAll);
+        pelvis.SetVelocity({0, 0, 0});  // one knocked before it settled is still falling into its pose
     } else {
         soldier.AddForce({1, 0, 0}, true);
     }
@@ -171,13 +175,17 @@ TEST_P(SoldierKnock, SinksOnceItLiesStillButNotBeforeOneSecondNorAfterFourAndIsG
         if (watching < 0 && soldier.fromStretcheerDrop >= Soldier::Watching) watching = now;
         if (sinking < 0 && soldier.fromStretcheerDrop == Soldier::Sinking) sinking = now;
     }
-    EXPECT_NEAR(watching, 1, frame);
-    EXPECT_NEAR(sinking, knock.sinksAt, frame * 1.01);
-    EXPECT_NEAR(gone - sinking, 2, frame * 1.01);
+    // To the frame: the watch begins in the frame that reaches 1 s, a still soldier sinks in the next one.
+    EXPECT_NEAR(watching, 1, frame / 4);
+    EXPECT_NEAR(sinking, knock.sinksAt, frame / 4);
+    EXPECT_NEAR(gone - sinking, 2, frame / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoldierKnock,
-                         ::testing::Values(Knock{"LyingStill", true, 1 + StackFixture::frame}, Knock{"Falling", false, 4}),
+                         ::testing::Values(Knock{"LyingStill", 4, true, 1 + StackFixture::frame},
+                                           Knock{"LyingStillBeforeItsPelvisIsFixed", 0.5f, true, 1 + StackFixture::frame},
+                                           Knock{"Falling", 4, false, 4},
+                                           Knock{"FallingBeforeItsPelvisIsFixed", 0.5f, false, 4}),
                          [](const ::testing::TestParamInfo<Knock>& param) { return std::string(param.param.name); });
 
 TEST_F(SoldierTest, ASoldierThrownOffAtTheEndIsNeverDestroyed) {

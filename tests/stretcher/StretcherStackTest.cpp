@@ -109,13 +109,14 @@ TEST_P(StretcherStack, OnTheRealTemplates) {
     EXPECT_EQ(stretcher.IsHaveSoldier(), !c.carried.empty());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<StackCase>& param) {
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
     std::string name = param.param.name;
     std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StretcherStack, ::testing::ValuesIn(stackCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, StretcherStack, ::testing::ValuesIn(stackCases), CaseName<StackCase>);
 
 class StretcherTest : public StackFixture {};
 
@@ -219,25 +220,61 @@ TEST_F(StretcherTest, ThrowingAllFlingsTheTopRiderFirstAndLeavesThemLying) {
     }
 }
 
-TEST_F(StretcherTest, RidersNeverPushTheirRunner) {
-    Ground();
+// What the soldiers on a swaying stack touch: a free body on `probeLayer` sits inside them, above the
+// stretcher's frame, while they ride on the rider layer or, once knocked off, on the fallen one.
+struct Touch {
+    const char* name;
+    const char* riderLayer;
+    const char* probeLayer;
+    bool pushed;
+};
+
+const Touch touches[] = {
+    {"riders never push their runner nor the pieces and soldiers of the course", "strecherSoldier", "Default", false},
+    {"riders never snag on the ground", "strecherSoldier", "ground", false},
+    {"riders never snag on a footlog", "strecherSoldier", "footlog", false},
+    {"riders pass through a radar box", "strecherSoldier", "panzer", false},
+    {"riders pass through a grenade post", "strecherSoldier", "grenade", false},
+    {"riders never touch another stack", "strecherSoldier", "strecherSoldier", false},
+    {"riders never touch the fallen or a dropped stretcher", "strecherSoldier", "dropSoldier", false},
+    {"fallen soldiers lie on the ground", "dropSoldier", "ground", true},
+    {"fallen soldiers lie on a footlog", "dropSoldier", "footlog", true},
+    {"fallen soldiers pile on each other", "dropSoldier", "dropSoldier", true},
+    {"fallen soldiers never hit a runner", "dropSoldier", "Default", false},
+};
+
+class RiderContacts : public StackFixture, public ::testing::WithParamInterface<Touch> {};
+
+TEST_P(RiderContacts, FollowTheCollisionMatrix) {
+    const Touch& touch = GetParam();
     Stretcher& stretcher = NewStretcher();
     std::vector<Soldier*> soldiers = NewSoldiers(3);
     RunFrames(1);
-    for (Soldier* soldier : soldiers) stretcher.PutSoldier(*soldier);
-    // A runner-sized body on the runner's layer, right inside the riders.
-    GameObject* runner = GameObject::Create("Runner");
-    runner->transform()->SetPosition({0, 1.2f, 0});
-    runner->AddComponent<platform::BoxCollider>()->SetSize({1.6f, 2, 1.6f});
-    auto* body = runner->AddComponent<platform::Rigidbody>();
+    for (Soldier* soldier : soldiers) {
+        stretcher.PutSoldier(*soldier);
+        soldier->AlterLayer(touch.riderLayer);
+    }
+    const Vector3 inside{0, 1.7f, 0};
+    GameObject* probe = GameObject::Create("Probe");
+    probe->SetLayer(platform::LayerMask::NameToLayer(touch.probeLayer));
+    probe->transform()->SetPosition(inside);
+    probe->AddComponent<platform::BoxCollider>()->SetSize({1.6f, 1, 1.6f});
+    auto* body = probe->AddComponent<platform::Rigidbody>();
     body->SetUseGravity(false);
     stretcher.SetLRMoveSpeed(10);
 
     RunSeconds(2);
 
-    EXPECT_LT(glm::length(body->velocity()), 1e-4f);
-    EXPECT_LT(glm::distance(runner->transform()->position(), Vector3{0, 1.2f, 0}), 1e-4f);
+    float moved = glm::distance(probe->transform()->position(), inside);
+    if (touch.pushed) {
+        EXPECT_GT(moved, 0.05f);
+    } else {
+        EXPECT_LT(glm::length(body->velocity()), 1e-4f);
+        EXPECT_LT(moved, 1e-4f);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RiderContacts, ::testing::ValuesIn(touches), CaseName<Touch>);
 
 TEST_F(StretcherTest, TheTraceShowsEveryChangeOfTheStackWithTheCountAfterIt) {
     platform::testing::TraceFile trace;

@@ -55,7 +55,10 @@ TEST_F(StretcherSway, EachPointSwaysOnePointOneTimesTheOneBelowAndOneFrameEasesT
         const Jiggler &bottom = JigglerOf(stretcher, 0), &fourth = JigglerOf(stretcher, 3);
         float along = state.airborne ? fourth.positionJigAmount.y / bottom.positionJigAmount.y
                                      : fourth.positionJigAmount.x / bottom.positionJigAmount.x;
+        float turned = state.airborne ? fourth.rotationJigAmount.x / bottom.rotationJigAmount.x
+                                      : fourth.rotationJigAmount.z / bottom.rotationJigAmount.z;
         EXPECT_NEAR(along, 1.331f, 1e-5f);
+        EXPECT_NEAR(turned, 1.331f, 1e-5f);
     }
 }
 
