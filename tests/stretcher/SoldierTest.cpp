@@ -4,6 +4,7 @@
 #include "StackFixture.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
 
 #include <set>
 
@@ -135,6 +136,32 @@ TEST_F(SoldierTest, ALayerChangeMovesEveryBodyOfTheSoldier) {
     soldier.AlterLayer("no such layer");
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "the soldier '" + soldier.gameObject()->name() +
                                                               "' cannot move to the unknown layer 'no such layer'"));
+}
+
+TEST_F(SoldierTest, TheTemplateIsALimpRagdollWhoseEveryColliderIsTaggedSoldier) {
+    Soldier& soldier = One();
+    EXPECT_EQ(soldier.ragdoll->state(), platform::RagdollState::Dead);
+    auto colliders = soldier.gameObject()->GetComponentsInChildren<platform::Collider>(true);
+    ASSERT_GE(colliders.size(), 10u);
+    for (platform::Collider* collider : colliders) EXPECT_TRUE(collider->CompareTag("soldier")) << collider->name();
+}
+
+TEST_F(SoldierTest, AKnockGivesThePelvisAnImpulseOfTwoHundredAlongTheDirection) {
+    Ground();
+    Stretcher& stretcher = NewStretcher();
+    Soldier& soldier = One();
+    RunSeconds(4);
+    stretcher.PutSoldier(soldier);
+    RunFrames(1);
+    const Vector3 direction{0.6f, 0, 0.8f};
+    platform::Rigidbody& pelvis = Required(soldier.PelvisBody());
+
+    stretcher.HoldSoldier(1, direction);
+
+    EXPECT_FALSE(pelvis.isKinematic());
+    EXPECT_TRUE(pelvis.freezeRotation()) << "the stretcher's rotation freeze stays";
+    Vector3 momentum = pelvis.velocity() * pelvis.mass();
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(momentum[axis], 200 * direction[axis], 1e-3f) << "axis " << axis;
 }
 
 // A knocked-off soldier, and the times at which it began to watch for rest, began to sink and was gone.
