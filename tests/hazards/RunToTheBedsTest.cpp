@@ -3,6 +3,7 @@
 
 #include "CourseFixture.h"
 
+#include "stretcher/Bed.h"
 #include "support/TraceFile.h"
 
 namespace game::testing {
@@ -26,8 +27,14 @@ TEST_F(RunToTheBedsTest, TheBedsTakeWhatTheStackHeldAndTheLastBedSetsTheMultipli
     EXPECT_EQ(Runner().charactorStatus, CharactorStatus::VICTORY);
 
     size_t picked = 0;
-    for (const auto& change : trace.Events("stack")) picked += change["args"]["op"] == "put";
+    int64_t heldAtTheBeds = -1;
+    for (const auto& change : trace.Events("stack")) {
+        picked += change["args"]["op"] == "put";
+        if (change["args"]["op"] == "bed") break;
+        heldAtTheBeds = change["args"]["count"];
+    }
     EXPECT_EQ(picked, static_cast<size_t>(Soldiers)) << "every soldier in the runner's path";
+    EXPECT_EQ(heldAtTheBeds, Soldiers) << "the stack reached the beds whole";
     int64_t laid = 0, lastPlatform = -1;
     for (const auto& bed : trace.Events("bed")) {
         laid += bed["args"]["laid"].get<int64_t>();
@@ -36,6 +43,11 @@ TEST_F(RunToTheBedsTest, TheBedsTakeWhatTheStackHeldAndTheLastBedSetsTheMultipli
     EXPECT_EQ(laid, Soldiers) << "the beds took the whole stack";
     EXPECT_EQ(lastPlatform, (Soldiers + 1) / 2 - 1) << "two to a bed, the last one alone";
     EXPECT_FLOAT_EQ(Data().mult, Cfg::mult[static_cast<size_t>(lastPlatform)]);
+    int lyingOnBeds = 0;
+    for (const Bed* bed : platform::FindObjectsOfType<Bed>())
+        for (const platform::Transform* child : bed->transform()->children())
+            lyingOnBeds += child->gameObject()->GetComponent<Soldier>() != nullptr;
+    EXPECT_EQ(lyingOnBeds, Soldiers) << "and they lie on the beds";
     EXPECT_FALSE(CarriedStretcher().IsHaveSoldier());
 }
 
