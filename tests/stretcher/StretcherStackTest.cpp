@@ -175,6 +175,29 @@ TEST_F(StretcherTest, ARiderLiesAcrossItsPointFixedThereOnTheRiderLayer) {
             << "rider " << i << " stays on its point";
 }
 
+TEST_F(StretcherTest, TheCrossAngleDrawsTheSideThenTheAngleAndLiesOneWayUpToFiftyOfAHundred) {
+    Stretcher& stretcher = NewStretcher();
+    Soldier& soldier = *NewSoldiers(1).front();
+    RunFrames(1);
+    std::set<int> sides;
+    for (uint64_t seed = 1; seed <= 600; ++seed) {
+        platform::Random::InitState(seed);
+        int side = platform::Random::Range(0, 100);
+        int angle = 70 + 5 * platform::Random::Range(0, 9);
+        int expected = side <= 50 ? angle : angle + 180;
+        platform::Random::InitState(seed);
+
+        stretcher.PutSoldier(soldier);
+
+        platform::Vector3 euler = platform::math::EulerAngles(soldier.Pelvis->localRotation());
+        int yaw = (static_cast<int>(std::lround(euler.y)) % 360 + 360) % 360;
+        ASSERT_EQ(yaw, expected) << "seed " << seed << ", side " << side;
+        sides.insert(side);
+        stretcher.GetUpSoldiers(1).front()->transform()->SetParent(nullptr, true);
+    }
+    EXPECT_TRUE(sides.count(50) && sides.count(51)) << "both sides of the split were drawn";
+}
+
 TEST_F(StretcherTest, KnockedOffRidersAreFlungTopFirstAlongTheDirectionAndSinkAway) {
     Ground();
     Stretcher& stretcher = NewStretcher();
