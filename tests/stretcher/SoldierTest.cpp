@@ -127,6 +127,17 @@ TEST_F(SoldierTest, DeadSelectsTheAnimationStateFiveOnce) {
     EXPECT_EQ(soldier.animator->GetInteger("state"), 0);
 }
 
+TEST_F(SoldierTest, TheDeadAnimationMakesTheBodyFollowStateFiveAndDieLetsItHangLimpAgain) {
+    Soldier& soldier = One();
+    soldier.SetDeadAnim();
+    EXPECT_EQ(soldier.ragdoll->state(), platform::RagdollState::Alive);
+    EXPECT_EQ(soldier.charactorStatus, CharactorStatus::DEAD);
+    EXPECT_EQ(soldier.animator->GetInteger("state"), 5);
+    soldier.SetDie();
+    EXPECT_EQ(soldier.ragdoll->state(), platform::RagdollState::Dead);
+    EXPECT_EQ(soldier.charactorStatus, CharactorStatus::DEAD);
+}
+
 TEST_F(SoldierTest, ALayerChangeMovesEveryBodyOfTheSoldier) {
     Soldier& soldier = One();
     soldier.AlterLayer("dropSoldier");
