@@ -50,6 +50,24 @@ TEST_F(SoldierTest, EverySoldierLiesInAWholeDegreeOrientationOfItsOwnWithinTheRa
     EXPECT_EQ(poses.size(), soldiers.size()) << "each soldier draws its own pose";
 }
 
+TEST_F(SoldierTest, ItsOrientationIsDrawnAsPitchFromMinus90To89ThenYawFrom0To359ThenRollFromMinus90To89) {
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        platform::Random::InitState(seed);
+        int x = platform::Random::Range(-90, 90);
+        int y = platform::Random::Range(0, 360);
+        int z = platform::Random::Range(-90, 90);
+        platform::Random::InitState(seed);
+
+        Soldier& soldier = *NewSoldiers(1).front();
+
+        platform::Quaternion drawn = platform::math::Euler(
+            {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+        ASSERT_NEAR(glm::abs(glm::dot(soldier.transform()->localRotation(), drawn)), 1, 1e-6f)
+            << "seed " << seed << ": " << x << ", " << y << ", " << z;
+        platform::DestroyImmediate(soldier.gameObject());
+    }
+}
+
 TEST_F(SoldierTest, ALyingSoldierIsFixedThreeSecondsAfterItsFirstFrameButAFlungOneIsNot) {
     Ground();
     Soldier& lying = One({-2, 0.3f, 0});
