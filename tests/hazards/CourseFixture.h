@@ -20,6 +20,15 @@ protected:
         GroundFrom(-20, 400);
     }
 
+    // A second "ground" box, 20 deep around z = `z`, from x = `fromX` to x = `toX`, top at y = 0: the way on
+    // after a turn to +x.
+    static void GroundAlongX(float z, float fromX, float toX) {
+        platform::GameObject* ground = platform::GameObject::Create("Test Ground Along X");
+        ground->SetLayer(platform::LayerMask::NameToLayer("ground"));
+        ground->transform()->SetPosition({(fromX + toX) / 2, -0.5f, z});
+        ground->AddComponent<platform::BoxCollider>()->SetSize({toX - fromX, 1, 20});
+    }
+
     // A copy of the piece template at `path`, placed in the world.
     static platform::GameObject& Place(const std::string& path, const platform::Vector3& at,
                                        const platform::Vector3& euler = {0, 0, 0}) {

@@ -12,60 +12,88 @@ namespace {
 class TurnAndFinishTest : public CourseFixture {
 protected:
     static float Yaw(const platform::Transform& t) { return t.eulerAngles().y; }
+    // How far from the run's first heading, in degrees either way.
+    static float Turned(const platform::Transform& t) {
+        float yaw = Yaw(t);
+        return std::abs(yaw > 180 ? yaw - 360 : yaw);
+    }
 };
 
 TEST_F(TurnAndFinishTest, ATurnTurnsTheRunnerInASecondItsStretcherAndBearerInTwoAndWorksOnce) {
     platform::GameObject& marker = Place("Pieces/TurnMarker", {0, 0, 10});
+    GroundAlongX(10, 0, 80);
     TapToStart();
-    ASSERT_TRUE(RunUntilZ(9.4f));
-    // The frame the runner enters: all three start turning together.
-    float runnerYaw = Yaw(*Runner().transform());
-    while (std::abs(Yaw(*Runner().transform()) - runnerYaw) < 1e-3f) Steps(1);
-    EXPECT_GT(Yaw(*CarriedStretcher().transform()), 0.01f);
-    EXPECT_GT(Yaw(*Bearer().transform()), 0.01f);
+    ASSERT_TRUE(RunUntilZ(8.5f));
+    // Frame by frame up to the one in which the runner starts turning: nothing turns before it, and the
+    // stretcher and the bearer start in that same frame.
+    platform::Transform &runner = *Runner().transform(), &stretcher = *CarriedStretcher().transform(),
+                        &bearer = *Bearer().transform();
+    int steps = 0;
+    while (Turned(runner) < 1e-3f && steps++ < 60) {
+        EXPECT_LT(Turned(stretcher), 1e-3f);
+        EXPECT_LT(Turned(bearer), 1e-3f);
+        Steps(1);
+    }
+    ASSERT_GT(Turned(runner), 1e-3f) << "the runner never turned";
+    EXPECT_GT(Turned(stretcher), 1e-3f);
+    EXPECT_GT(Turned(bearer), 1e-3f);
     EXPECT_TRUE(marker.GetComponent<TurnOff>()->isTrigger);
 
-    Steps(50);  // a second
-    EXPECT_NEAR(Yaw(*Runner().transform()), 90, 0.5f);
-    EXPECT_LT(Yaw(*CarriedStretcher().transform()), 85);
-    EXPECT_LT(Yaw(*Bearer().transform()), 85);
-    Steps(51);
-    EXPECT_NEAR(Yaw(*CarriedStretcher().transform()), 90, 0.5f);
-    EXPECT_NEAR(Yaw(*Bearer().transform()), 90, 0.5f);
+    // That frame ran at most one frame of the turn: 44 more make 0.9 s at most, 50 more a second at least.
+    Steps(44);
+    EXPECT_LT(Yaw(runner), 89.5f) << "not done before the second is up";
+    Steps(6);
+    EXPECT_NEAR(Yaw(runner), 90, 0.05f);
+    EXPECT_LT(Yaw(stretcher), 85);
+    EXPECT_LT(Yaw(bearer), 85);
+    Steps(39);
+    EXPECT_LT(Yaw(stretcher), 89.5f) << "not done before two seconds are up";
+    EXPECT_LT(Yaw(bearer), 89.5f);
+    Steps(11);
+    EXPECT_NEAR(Yaw(stretcher), 90, 0.05f);
+    EXPECT_NEAR(Yaw(bearer), 90, 0.05f);
 
     // Running along the marker's heading now, +x; the marker turns nobody a second time.
     Steps(20);
     EXPECT_NEAR(Body().velocity().x, 8, 0.2f);
     EXPECT_NEAR(Body().velocity().z, 0, 0.2f);
-    platform::Vector3 at = Runner().transform()->position();
-    Runner().transform()->SetPosition({0, at.y, 9.5f});
-    Runner().transform()->SetEulerAngles({0, 0, 0});
+    platform::Vector3 at = runner.position();
+    runner.SetPosition({0, at.y, 9.5f});
+    runner.SetEulerAngles({0, 0, 0});
     Steps(30);
-    EXPECT_NEAR(Yaw(*Runner().transform()), 0, 1e-3f);
+    EXPECT_EQ(Runner().charactorStatus, CharactorStatus::RUN);
+    EXPECT_GT(runner.position().z, 11) << "through the marker again";
+    EXPECT_NEAR(Yaw(runner), 0, 1e-3f);
 }
 
 TEST_F(TurnAndFinishTest, AtTheFinishTheRunnerSlidesToTheLineThenRunsAt1200WithoutSteering) {
-    Place("Pieces/FinishLine", {1.5f, 0, 20});
-    Place("Pieces/FinishLine", {1.5f, 0, 30});  // a second line changes nothing
+    Place("Pieces/FinishLine", {3, 0, 20});
+    Place("Pieces/FinishLine", {3, 0, 30});  // a second line changes nothing
     TapToStart();
     Carry(1);  // something left for the beds, so the line alone does not win
     ASSERT_TRUE(RunUntilZ(18.8f));
     platform::Vector3 before = Runner().transform()->position();
     int steps = 0;
-    while (!Body().isKinematic() && steps++ < 20) Steps(1);
+    while (!Body().isKinematic() && steps++ < 20) {
+        before = Runner().transform()->position();
+        Steps(1);
+    }
     ASSERT_TRUE(Body().isKinematic()) << "movement suspended for the slide";
-    // The slide ends on the line's x and z, at about the speed the runner had.
-    platform::Vector3 start = Runner().transform()->position();
-    float seconds = 0;
+    EXPECT_EQ(Runner().Forward_Speed, 1200);
+    // The slide ends on the line's x and z and takes as long as the speed before the line, 8, needs for the
+    // way there, to a frame either way: the meeting frame's step comes before it, the tween's last frame
+    // runs over.
+    platform::Vector3 target{3, before.y, 20};
+    float seconds = step;
     while (Body().isKinematic() && seconds < 2) {
         Steps(1);
         seconds += step;
     }
     platform::Vector3 end = Runner().transform()->position();
-    EXPECT_NEAR(end.x, 1.5f, 0.05f);
-    EXPECT_NEAR(end.z, 20, 0.2f);
-    EXPECT_NEAR(glm::distance(start, end) / seconds, 8, 1.5f);
-    EXPECT_GT(end.z, before.z);
+    EXPECT_NEAR(end.x, 3, 1e-3f);
+    EXPECT_NEAR(end.z, 20, 1e-3f);
+    EXPECT_NEAR(seconds, glm::distance(before, target) / 8, 1.5f * step);
+    EXPECT_FALSE(Runner().isReachEnd) << "a soldier is still carried";
 
     // Then 1200: 24 units a second, and a drag changes nothing on the path.
     fingers->Press({0, 1}, FingerStart);
@@ -83,15 +111,18 @@ TEST_F(TurnAndFinishTest, AtTheFinishTheRunnerSlidesToTheLineThenRunsAt1200Witho
     EXPECT_EQ(Runner().Forward_Speed, 1200);
 }
 
-TEST_F(TurnAndFinishTest, ALineReachedWithAnEmptyStretcherWins) {
+TEST_F(TurnAndFinishTest, ALineReachedWithAnEmptyStretcherWinsAtTheEndOfThatFrame) {
     Place("Pieces/FinishLine", {0, 0, 10});
     TapToStart();
-    ASSERT_TRUE(RunUntilZ(9.4f));
+    ASSERT_TRUE(RunUntilZ(8));
     int steps = 0;
-    while (!Runner().isReachEnd && steps++ < 30) Steps(1);
-    EXPECT_TRUE(Runner().isReachEnd);
+    while (Runner().Forward_Speed != 1200 && steps++ < 30) {
+        EXPECT_FALSE(Runner().isReachEnd);
+        Steps(1);
+    }
+    ASSERT_EQ(Runner().Forward_Speed, 1200) << "never reached the line";
+    EXPECT_TRUE(Runner().isReachEnd) << "won in the frame it met the line";
     EXPECT_EQ(Runner().charactorStatus, CharactorStatus::VICTORY);
-    EXPECT_EQ(Runner().Forward_Speed, 1200);
 }
 
 TEST_F(TurnAndFinishTest, TheEndWinsAndThrowsEverySoldierOffToStayOnTheCourse) {
