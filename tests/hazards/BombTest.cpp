@@ -56,22 +56,38 @@ TEST_F(BombTest, AThrowTwentyUnitsAwayTakesASecondAndStartsUpAtTheRiseOfTheTarge
     EXPECT_FALSE(watched) << "exploded, and the blast handler took the bomb away";
 }
 
-TEST_F(BombTest, AThrowAcrossTheCourseWithNoForwardDistancePitchesAlongItsSidewaysArc) {
-    Grenade& post = NewPost({60, 0, 60});
-    Steps(1);
-    Bomb& bomb = BombOf(post);
-    platform::GameObject* target = platform::GameObject::Create("Across");
-    target->transform()->SetPosition(bomb.transform()->position() + platform::Vector3{-8, -0.6f, 0});
-    bomb.SetPointB(target->transform());
-    bomb.ThrowBomb();
-    Steps(3);
-    float risingPitch = bomb.transform()->eulerAngles().x;
-    for (int i = 0; i < 200 && !bomb.hasLanded(); ++i) Steps(1);
-    EXPECT_TRUE(bomb.hasLanded());
-    // Rising the nose points up (a negative pitch), falling it points down; never a division by nothing.
-    EXPECT_TRUE(std::isfinite(risingPitch));
-    EXPECT_GT(risingPitch, 180) << "up, as a negative angle reads";
-    EXPECT_NEAR(bomb.transform()->position().z, target->transform()->position().z, 1e-3f);
+TEST_F(BombTest, AThrowWithNoForwardDistancePitchesByWhatMovementItHasAndStillLands) {
+    struct Case {
+        const char* name;
+        platform::Vector3 offset;  // of the landing point from the bomb
+        float pitch;               // after three steps, as the Euler angle reads it (-x as 360 - x)
+    };
+    // Across: 8 in 0.4 s, rising at 2.5 - 20 t, so atan(1.3 / 20) up after three steps.
+    for (Case c : {Case{"across the course", {-8, -0.6f, 0}, 360 - 3.8f},
+                   Case{"straight down", {0, -1.7f, 0}, 90},
+                   Case{"on the launch point", {0, 0, 0}, 0}}) {
+        SCOPED_TRACE(c.name);
+        Grenade& post = NewPost({60, 0, 60});
+        Steps(1);
+        Bomb& bomb = BombOf(post);
+        platform::GameObject* target = platform::GameObject::Create("Target");
+        target->transform()->SetPosition(bomb.transform()->position() + c.offset);
+        bomb.SetPointB(target->transform());
+        bomb.ThrowBomb();
+        Steps(3);
+        // Across, the nose points up its sideways arc; straight down it points down; a throw that goes
+        // nowhere lands at once, nose level. Never a division by nothing.
+        float pitch = bomb.transform()->eulerAngles().x;
+        EXPECT_TRUE(std::isfinite(pitch));
+        EXPECT_TRUE(std::isfinite(bomb.launchVelocity().y));
+        EXPECT_NEAR(pitch, c.pitch, 0.5f);
+        for (int i = 0; i < 200 && !bomb.hasLanded(); ++i) Steps(1);
+        EXPECT_TRUE(bomb.hasLanded());
+        platform::Vector3 at = bomb.transform()->position(), b = target->transform()->position();
+        EXPECT_NEAR(at.z, b.z, 1e-3f);
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+        platform::DestroyImmediate(post.gameObject());
+    }
 }
 
 TEST_F(BombTest, ABlastSixUnitsAwayLeavesTheRunnerAloneButTakesTheBomb) {
@@ -163,6 +179,140 @@ TEST_F(BombTest, APostWithFewerPointsPicksAmongThemAndOneWithNoneThrowsNothing) 
                                      "the grenade post 'GrenadePost' has no bomb or no landing point"));
         }
         platform::DestroyImmediate(&copy);
+    }
+}
+
+TEST_F(BombTest, ABombLandsAtTheFirstStepBelowItsPointPlusHalfAndExplodesThreeSecondsLaterWithItsEffects) {
+    // Each of the template's nine landing points, thrown at from a post of its own.
+    for (size_t k = 0; k < 9; ++k) {
+        SCOPED_TRACE(k);
+        Grenade& post = NewPost({5, 0, 80.0f + 15 * static_cast<float>(k)});  // its points on the ground
+        Steps(1);
+        Bomb& bomb = BombOf(post);
+        platform::Transform& point = Required(Required(post.transform()->Find("endPoints")).GetChild(k));
+        bomb.SetPointB(&point);
+        bomb.ThrowBomb();
+        float ground = point.position().y + 0.5f;
+        // Heights at the end of the last two frames before the landing: the landing comes in the step after
+        // the bomb first went below, and not while it was above.
+        float lastY = bomb.transform()->position().y, beforeLastY = lastY;
+        int steps = 0;
+        while (!bomb.hasLanded() && steps < 200) {
+            beforeLastY = lastY;
+            lastY = bomb.transform()->position().y;
+            Steps(1);
+            ++steps;
+        }
+        ASSERT_TRUE(bomb.hasLanded());
+        EXPECT_LT(lastY, ground);
+        EXPECT_GE(beforeLastY, ground);
+        EXPECT_LE(static_cast<float>(steps) * step, bomb.flightTime() + step);
+        EXPECT_NE(bomb.GetComponent<platform::Rigidbody>(), nullptr) << "it rests under physics from here";
+        EXPECT_EQ(bomb.transform()->parent(), nullptr) << "off the post";
+
+        // The fuse effect follows the falling bomb; the fire goes up where it was when it went off.
+        platform::Ref<platform::GameObject> fuse = platform::GameObject::Find("boom(Clone)");
+        ASSERT_TRUE(fuse) << "no landing effect";
+        platform::Ref<Bomb> watched = &bomb;
+        platform::Vector3 last = bomb.transform()->position();
+        int afterLanding = 0;
+        while (watched && afterLanding < 200) {
+            if (fuse) {
+                EXPECT_EQ(fuse->transform()->position(), watched->transform()->position());
+            }
+            last = watched->transform()->position();
+            Steps(1);
+            ++afterLanding;
+        }
+        EXPECT_FALSE(watched) << "it never went off";
+        EXPECT_GE(afterLanding, 150) << "three seconds after the landing, not before";
+        EXPECT_LE(afterLanding, 151);
+        platform::GameObject* fire = platform::GameObject::Find("TallExplosionFire 1(Clone)");
+        ASSERT_NE(fire, nullptr) << "no fire column";
+        EXPECT_EQ(fire->transform()->position(), last);
+        platform::DestroyImmediate(fire);
+        if (fuse) platform::DestroyImmediate(fuse.get());
+    }
+}
+
+TEST_F(BombTest, TheExplosionReachesTheRunnerWithinFiveUnitsOnly) {
+    struct Case {
+        float away;  // from the runner to the landing point, across the throw
+        int carried;
+        size_t left;  // soldiers on the stack after the blast
+        bool thrown, dies;
+    };
+    for (Case c : {Case{4, 2, 1, true, false}, Case{4, 0, 0, true, true}, Case{6, 2, 2, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.away << " units away with " << c.carried);
+        TheGame().EnterLevel();
+        ClearCourse();
+        GroundFrom(-20, 400);
+        Steps(1);
+        Carry(c.carried);
+        platform::Vector3 runnerAt = Runner().transform()->position();
+        // The post 12 behind the landing point, so that the bomb flies along the course and lands short of
+        // the point along it only.
+        Grenade& post = NewPost(runnerAt + platform::Vector3{c.away + 0.55f, 0, -12});
+        Steps(1);
+        Bomb& bomb = BombOf(post);
+        platform::GameObject* target = platform::GameObject::Create("Target");
+        target->transform()->SetPosition({runnerAt.x + c.away, 0, runnerAt.z});
+        bomb.SetPointB(target->transform());
+        bomb.ThrowBomb();
+        platform::Ref<Bomb> watched = &bomb;
+        float distance = 0;
+        platform::Vector3 bombAt{0, 0, 0};
+        TraceFile trace;
+        platform::LogCapture lines;
+        for (int i = 0; i < 400 && watched; ++i) {
+            bombAt = watched->transform()->position();
+            distance = glm::distance(Runner().transform()->position(), bombAt);
+            Steps(1);
+        }
+        EXPECT_FALSE(watched) << "the bomb is destroyed either way";
+        EXPECT_NEAR(distance, c.away, 0.75f) << "where it went off";
+        EXPECT_EQ(Carried(), c.left);
+        EXPECT_EQ(Runner().charactorStatus == CharactorStatus::DEAD, c.dies);
+        EXPECT_EQ(lines.Count("Grenades exploded ....."), c.thrown ? 1u : 0u);
+        platform::Vector3 v = Body().velocity();
+        if (c.thrown && !c.dies) {
+            platform::Vector3 away = Runner().transform()->position() - bombAt;
+            platform::Vector3 flight{v.x, 0, v.z};
+            away.y = 0;
+            EXPECT_GT(glm::dot(glm::normalize(flight), glm::normalize(away)), 0.95f) << "away from the bomb";
+            EXPECT_GT(v.y, 10) << "thrown up";
+        }
+        if (!c.thrown) {
+            EXPECT_LT(glm::length(v), 0.5f) << "left standing";
+        }
+        if (c.dies) {
+            auto deaths = trace.Events("death");
+            ASSERT_EQ(deaths.size(), 1u);
+            EXPECT_EQ(deaths[0]["args"]["cause"], "blast");
+        }
+        platform::DestroyImmediate(post.gameObject());  // not the level's: the next entry would leave it
+        platform::DestroyImmediate(target);
+    }
+}
+
+TEST_F(BombTest, APostTheLookAheadFindsFrameAfterFrameThrowsOnce) {
+    // Beside the lane, its area across it, as the levels lay them.
+    Grenade& post = NewPost({6, 0, 40});
+    TapToStart();
+    Bomb& bomb = BombOf(post);
+    int steps = 0;
+    while (!bomb.isThrown() && steps++ < 300) Steps(1);
+    ASSERT_TRUE(bomb.isThrown()) << "the look-ahead never found the post";
+    EXPECT_TRUE(post.isThrowCompeled);
+    EXPECT_NEAR(Runner().transform()->position().z + 20, 40 + 1.5f - 4, 0.5f) << "found 20 ahead";
+    // The runner keeps running through the post's area while the bomb flies: a second throw would aim it
+    // again from where it is.
+    platform::Transform* aimedAt = bomb.PointB();
+    platform::Vector3 launch = bomb.launchVelocity();
+    for (int i = 0; i < 40 && !bomb.hasLanded(); ++i) {
+        Steps(1);
+        EXPECT_EQ(bomb.PointB(), aimedAt);
+        EXPECT_EQ(bomb.launchVelocity(), launch);
     }
 }
 
