@@ -8,6 +8,7 @@
 #include "BenchAssets.h"
 #include "BenchDrawList.h"
 #include "GameOnFirstScene.h"
+#include "Percentile.h"
 #include "bot/Bot.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -16,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +25,7 @@
 
 namespace {
 
+using bench::Percentile;
 using Clock = std::chrono::steady_clock;
 
 constexpr float Frame = 1.0f / 60;
@@ -40,12 +41,6 @@ int EnterTheBusiestMap(bench::GameOnFirstScene& run) {
 }
 
 bool Settled(bench::GameOnFirstScene& run) { return run.game()->gameStatus >= game::GameStatus::SETTLE; }
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())))];
-}
 
 void BM_FrameOnTheBusiestMap(benchmark::State& state) {
     auto settings = bench::SettingsWithBuildAssets();

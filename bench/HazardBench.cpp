@@ -1,9 +1,11 @@
 // The busiest moment of a test course: the runner with a full stack running past four patrolling tanks,
 // two bombs in the air and a fire column going up, one frame of the headless game loop plus the main
-// camera's draw list. Goal: under 2 ms of CPU.
+// camera's draw list. Goal: under 2 ms of CPU; the counters give the frames' spread, the slowest frames
+// being those with a physics step while the bombs fly and the fire burns.
 
 #include "BenchAssets.h"
 #include "GameOnFirstScene.h"
+#include "Percentile.h"
 #include "core/ResManager.h"
 #include "core/TransformExtensions.h"
 #include "hazards/Grenade.h"
@@ -19,7 +21,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +76,7 @@ void BM_FrameAtTheBusiestMomentOfACourse(benchmark::State& state) {
     platform::RenderService& render = engine.service<platform::RenderService>();
     platform::FrameEnvironment environment;
     platform::DrawList drawList;
+    std::vector<double> milliseconds;
     int frame = 0;
     for (auto _ : state) {
         // Every second two more posts throw, so that two bombs are in the air, and a fire column goes up.
@@ -87,11 +92,17 @@ void BM_FrameAtTheBusiestMomentOfACourse(benchmark::State& state) {
                 platform::Instantiate(fire)->transform()->SetPosition(runner->transform()->position() + platform::Vector3{3, 0, 6});
             state.ResumeTiming();
         }
+        auto start = std::chrono::steady_clock::now();
         engine.RunFrame(Frame);
         render.BuildFrame(environment, drawList);
         benchmark::DoNotOptimize(drawList.instances.data());
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        milliseconds.push_back(took.count());
         ++frame;
     }
+    state.counters["p50_ms"] = bench::Percentile(milliseconds, 0.5);
+    state.counters["p99_ms"] = bench::Percentile(milliseconds, 0.99);
+    state.counters["max_ms"] = bench::Percentile(milliseconds, 1);
     state.counters["riders"] = static_cast<double>(stretcher.Soldiers().size());
     state.counters["instances"] = static_cast<double>(drawList.instances.size());
 }
