@@ -128,6 +128,27 @@ TEST_F(PanzerTest, AnAmbushTankLetsEverythingThroughUntilTheRadarWakesItAndTheRu
     EXPECT_EQ(deaths[0]["args"]["cause"], "panzer");
 }
 
+TEST_F(PanzerTest, ATankOfAnotherMoveTypeWokenByTheRadarStandsAndAHitCostsItsDropSoldier) {
+    platform::GameObject& placed = PlaceVariant<Panzer>("Pieces/Tank", {0, 0, 30}, 180, [](Panzer& panzer) {
+        panzer.MoveType = 2;
+        panzer.DropSoldier = 2;
+    });
+    Panzer& tank = Required(placed.GetComponent<Panzer>());
+    platform::Vector3 at = tank.transform()->position();
+    EXPECT_FALSE(Shown(tank, "Tank_1"));
+    TapToStart();
+    Carry(3);
+    int steps = 0;
+    while (!CarriedStretcher().isJumping && steps++ < 300) Steps(1);
+    ASSERT_TRUE(CarriedStretcher().isJumping) << "the runner never met the tank";
+    EXPECT_TRUE(tank.IsCanMove());
+    EXPECT_TRUE(Shown(tank, "Tank_1")) << "woken by the radar";
+    EXPECT_EQ(tank.transform()->position(), at) << "but it never drives";
+    EXPECT_EQ(Carried(), 1u) << "two of three thrown off";
+    EXPECT_LT(Body().velocity().z, -7) << "knocked back off its front";
+    EXPECT_NE(Runner().charactorStatus, CharactorStatus::DEAD);
+}
+
 TEST_F(PanzerTest, ItsIdPicksTheModelAndTheNamesOfTheTracksAndWheelsThatTurn) {
     struct Case {
         int id;
