@@ -81,7 +81,7 @@ void Routines::Tick(double now, uint64_t frame) {
         bool stopped = !host || host->hostEpoch() != running.hostEpoch;
         if (!stopped) {
             const auto& promise = running.handle.promise();
-            if (promise.suspendedInFrame >= frame || promise.wakeTime > now) continue;
+            if (promise.suspendedInFrame >= frame || promise.wakeTime > now + TimeTolerance) continue;
             stopped = !Resume(running);
         }
         if (stopped) {

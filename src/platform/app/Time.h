@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// Two game times this close are the same moment. Frame times are floats, and their sums drift a little from
+// whole multiples of a frame: a wait of a whole number of frames must not end a frame late for it.
+inline constexpr double TimeTolerance = 1e-6;
+
 struct TimeState {
     float deltaTime = 0;           // scaled frame time, from a frame time clamped to maximumDeltaTime
     float unscaledDeltaTime = 0;

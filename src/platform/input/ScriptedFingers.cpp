@@ -1,12 +1,8 @@
 #include "platform/input/ScriptedFingers.h"
 
-namespace platform {
+#include "platform/app/Time.h"
 
-namespace {
-// Game time adds up frame times, so a frame that should start exactly at an event's time may land a hair
-// before it.
-constexpr double TimeTolerance = 1e-6;
-}  // namespace
+namespace platform {
 
 void ScriptedFingers::Poll(FingerFeed& feed, const InputFrame& frame) {
     using Action = FingerScriptEvent::Action;
