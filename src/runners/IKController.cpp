@@ -13,7 +13,6 @@ void IKController::Start() { animator = gameObject()->GetComponentInChildren<pla
 void IKController::OnIK(int /*layerIndex*/) {
     platform::Animator* arms = animator.get();
     if (!arms) return;
-    float weight = HandsFreeState(arms->GetInteger(StateParameter)) ? 0.0f : 1.0f;
     platform::Transform *left = nullptr, *right = nullptr;
     if (P_Type == 0) {
         left = F_L.get();
@@ -22,10 +21,14 @@ void IKController::OnIK(int /*layerIndex*/) {
         left = B_L.get();
         right = B_R.get();
     }
-    if (!left || !right) return;
+    // The Animator keeps weights from pass to pass, so hands without a pair to hold are let go here rather
+    // than left pulled to the last goals.
+    bool holding = left && right;
+    float weight = holding && !HandsFreeState(arms->GetInteger(StateParameter)) ? 1.0f : 0.0f;
     using platform::AvatarIKGoal;
     arms->SetIKPositionWeight(AvatarIKGoal::LeftHand, weight);
     arms->SetIKPositionWeight(AvatarIKGoal::RightHand, weight);
+    if (!holding) return;
     arms->SetIKPosition(AvatarIKGoal::LeftHand, left->position());
     arms->SetIKPosition(AvatarIKGoal::RightHand, right->position());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Puts a carrier's hands on the stretcher's handles in the animation's IK pass: the runner's on the front
-// pair, the rear bearer's on the back pair. The hands let go in the victory poses and in death.
+// pair, the rear bearer's on the back pair. The hands let go in the victory poses, in death, and when the
+// pair is not whole.
 
 #include "platform/anim/Animator.h"
 #include "platform/scene/Behaviour.h"
