@@ -50,7 +50,9 @@ TEST_F(PlayerSteeringTest, OnlyTheFirstTouchOfALevelStartsTheRaceWhetherItComesA
         TheGame().SetGameStatus(GameStatus::SETTLE);
         fingers->Release({0, 8});
         fingers->Press({0, 9}, FingerStart);
-        Steps(2);
+        Steps(1);
+        fingers->Move({0, 9}, FingerStart + platform::Vector2{-5, 0});
+        Steps(1);
         fingers->Release({0, 9});
         Steps(1);
         EXPECT_EQ(StartsRaised(trace), 1u);

@@ -39,31 +39,55 @@ TEST_F(RunnerJumpTest, TheArcIsLongHighAndTimedAsItShouldBeKinematicThroughoutAn
     EXPECT_TRUE(CarriedStretcher().isJumping);
 
     float peak = takeOff.y;
-    double landedAt = -1;
+    platform::Vector3 arcEnd{0, 0, 0};
+    double arcEndedAt = -1, landedAt = -1;
     for (int i = 0; i < 60 && landedAt < 0; ++i) {
         if (i == 10) Runner().SetStatus(CharactorStatus::JUMP);  // a second trigger mid-arc starts nothing
-        float runnerBefore = Runner().transform()->position().y;
         Steps(1);
         platform::Vector3 at = Runner().transform()->position();
+        EXPECT_NEAR(Bearer().transform()->position().y, at.y, 1e-4f) << "the bearer at its runner's y, frame " << i;
+        if (Runner().charactorStatus == CharactorStatus::RUN) {
+            landedAt = platform::Time::time();
+            break;
+        }
+        EXPECT_TRUE(Body().isKinematic()) << "frame " << i;
         peak = std::max(peak, at.y);
-        // The bearer stands at its runner's height as the runner's frame left it.
-        EXPECT_NEAR(Bearer().transform()->position().y, runnerBefore, std::abs(at.y - runnerBefore) + 1e-4f);
-        if (Runner().charactorStatus == CharactorStatus::RUN) landedAt = platform::Time::time();
-        else
-            EXPECT_TRUE(Body().isKinematic()) << "frame " << i;
+        if (arcEndedAt < 0 && !CarriedStretcher().isJumping) {
+            arcEndedAt = platform::Time::time();
+            arcEnd = at;
+        }
     }
-    platform::Vector3 landing = Runner().transform()->position();
-    EXPECT_NEAR(peak - takeOff.y, Charactor::JumpHeight, 0.05f);
-    EXPECT_NEAR(landing.z - takeOff.z, Charactor::JumpLength, 0.2f) << "the arc plus one landing step";
-    EXPECT_NEAR(landing.x, takeOff.x, 1e-3f);
     double jumpedAt = TimeOf(trace, "Player_Doctor", "JUMP");
-    // The arc starts on the tween tick after the trigger; the landing is the first physics step after it.
-    EXPECT_GE(landedAt - jumpedAt, Charactor::JumpSeconds);
-    EXPECT_LE(landedAt - jumpedAt, Charactor::JumpSeconds + 2 * step + 1e-3);
+    ASSERT_GE(arcEndedAt, 0) << "the arc never ended";
+    ASSERT_GE(landedAt, 0) << "never landed";
+    EXPECT_NEAR(peak - takeOff.y, Charactor::JumpHeight, 0.01f);
+    EXPECT_NEAR(arcEnd.z - takeOff.z, Charactor::JumpLength, 1e-3f);
+    EXPECT_NEAR(arcEnd.x, takeOff.x, 1e-3f);
+    EXPECT_NEAR(arcEnd.y, takeOff.y, 1e-3f);
+    // The tween's clock is a float sum of frame times, which falls a hair short of 0.9 after 45 frames of
+    // 0.02 s: the arc ends on the 46th.
+    EXPECT_GE(arcEndedAt - jumpedAt, Charactor::JumpSeconds - 1e-3);
+    EXPECT_LE(arcEndedAt - jumpedAt, Charactor::JumpSeconds + step + 1e-3);
+    EXPECT_NEAR(landedAt - arcEndedAt, step, 1e-4) << "the first physics step after the arc finds ground";
     EXPECT_FALSE(Body().isKinematic());
     EXPECT_FALSE(CarriedStretcher().isJumping);
     EXPECT_EQ(trace.Events("runner").size(), 4u) << "one jump and one landing each, for runner and bearer";
-    EXPECT_NEAR(TimeOf(trace, "Pet_Doctor", "JUMP") - jumpedAt, 0.1, step + 1e-3);
+    EXPECT_NEAR(TimeOf(trace, "Pet_Doctor", "JUMP") - jumpedAt, 0.1, 1e-3);
+}
+
+TEST_F(RunnerJumpTest, AnArcThatEndsWithNoGroundBelowLeavesTheRunnerWhereItEndedStillJumping) {
+    constexpr float edge = 6;
+    GroundFrom(-20, edge);
+    TapToStart();
+    Steps(10);
+    platform::Vector3 takeOff = Runner().transform()->position();
+    ASSERT_GT(takeOff.z + Charactor::JumpLength, edge + 1) << "the arc is meant to end past the ground";
+    Runner().SetStatus(CharactorStatus::JUMP);
+    Steps(60);  // the arc, and a quarter of a second more
+    EXPECT_EQ(Runner().charactorStatus, CharactorStatus::JUMP);
+    EXPECT_TRUE(Body().isKinematic());
+    EXPECT_NEAR(Runner().transform()->position().z - takeOff.z, Charactor::JumpLength, 1e-3f);
+    EXPECT_NEAR(Runner().transform()->position().y, takeOff.y, 1e-3f);
 }
 
 TEST_F(RunnerJumpTest, WinningTwiceChangesNothingAndTheBearerStrikesTheSecondPose) {
@@ -80,6 +104,12 @@ TEST_F(RunnerJumpTest, WinningTwiceChangesNothingAndTheBearerStrikesTheSecondPos
     EXPECT_NE(CarriedStretcher().GetComponent<platform::Rigidbody>(), nullptr);
     EXPECT_EQ(trace.Events("camera").size(), 1u);
     EXPECT_EQ(trace.Events("camera")[0]["args"]["type"], 3);
+    EXPECT_EQ(trace.Events("runner").size(), 2u) << "the runner to VICTORY, the bearer to VICTORY1, once";
+    auto state = [](platform::Component& carrier) {
+        return Required(carrier.gameObject()->GetComponentInChildren<platform::Animator>()).GetInteger("state");
+    };
+    EXPECT_EQ(state(Runner()), 3);
+    EXPECT_EQ(state(Bearer()), 4);
     Steps(60);
     EXPECT_EQ(Runner().transform()->position(), at) << "a winner stands";
     EXPECT_EQ(TheGame().gameStatus, GameStatus::SETTLE);
@@ -103,6 +133,9 @@ TEST_F(RunnerJumpTest, DeathCollapsesBothBearersBlendsToTheDeathCameraAndSettles
     EXPECT_LT(Bone(Bearer(), "Bip001 Pelvis").position().y, 0.5f);
     auto* brain = platform::GameObject::Find("Main Camera")->GetComponent<platform::CameraBrain>();
     EXPECT_EQ(brain->activeVirtualCamera(), TheGame().GetCineCamera(2));
+    ASSERT_EQ(trace.Events("camera").size(), 1u);
+    EXPECT_EQ(trace.Events("camera")[0]["args"]["type"], 2);
+    EXPECT_EQ(trace.Events("camera")[0]["args"]["blend"], 2.0) << "the death camera blends in";
 
     std::vector<std::pair<std::string, double>> statuses;
     for (const auto& change : trace.Events("status")) statuses.emplace_back(change["args"]["to"], change["time"]);
