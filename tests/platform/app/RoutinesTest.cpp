@@ -52,6 +52,25 @@ TEST_F(TimedRoutines, WaitInGameTime) {
     EXPECT_EQ(0u, engine.routines().count());
 }
 
+TEST_F(TimedRoutines, AWaitOfWholeFramesEndsOnItsLastFrameThoughFloatFramesAddUpAHairShort) {
+    struct Case {
+        float frame, seconds;
+        int frames;
+    };
+    for (Case c : {Case{0.02f, 0.1f, 5}, Case{0.02f, 3, 150}, Case{1.0f / 60, 0.9f, 54}, Case{1.0f / 60, 2, 120}}) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s in frames of " + std::to_string(c.frame));
+        trail.steps.clear();
+        Frames(1, c.frame);
+        StartRoutine(*host, WaitThenMark(trail, c.seconds));
+        int frames = 0;
+        while (trail.steps.size() < 2 && frames < 2 * c.frames) {
+            Frames(1, c.frame);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
 TEST_F(TimedRoutines, GameTimeStopsWithTheTimeScale) {
     StartRoutine(*host, WaitThenMark(trail, 0.05f));
     Time::SetTimeScale(0);
