@@ -78,6 +78,34 @@ TEST_F(RunnerMovementTest, PastAnEdgeTheFallTargetsWholeGravityEachStep) {
     EXPECT_LT(before, 0.9f * g);
 }
 
+TEST_F(RunnerMovementTest, TheGroundProbeSeesGroundFromOneAboveToHalfBelowTheOriginAndTheFootlogProbeDownToIt) {
+    struct Case {
+        const char* layer;
+        float top;  // of the box, relative to the runner's origin
+        bool ground, footlog;
+    };
+    const Case cases[] = {
+        {"ground", 0.9f, true, false},     {"ground", 0, true, false},       {"ground", -0.45f, true, false},
+        {"ground", -0.55f, false, false},  {"footlog", 0.1f, false, true},   {"footlog", -0.1f, false, false},
+        {"Default", 0, false, false},
+    };
+    GroundFrom(-20, -10);  // the level's own ground out of the way
+    Body().SetIsKinematic(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layer) + " at " + std::to_string(c.top));
+        platform::GameObject* box = platform::GameObject::Create("Probed");
+        box->SetLayer(platform::LayerMask::NameToLayer(c.layer));
+        box->transform()->SetPosition({0, c.top - 0.5f, 0});
+        box->AddComponent<platform::BoxCollider>()->SetSize({4, 1, 4});
+        Runner().transform()->SetPosition({0, 0, 0});
+        Steps(1);
+        EXPECT_EQ(Runner().isOnGround() == box, c.ground);
+        EXPECT_EQ(Runner().isOnGround() == nullptr, !c.ground);
+        EXPECT_EQ(Runner().isOnAir(), c.footlog);
+        platform::DestroyImmediate(box);
+    }
+}
+
 TEST_F(RunnerMovementTest, ARunnerFallenOffTheCourseDiesOfTheFallAndTheLevelIsLost) {
     GroundFrom(-20, 2);
     TapToStart();
