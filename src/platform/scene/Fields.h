@@ -108,8 +108,9 @@ private:
     }
 };
 
-// Sees only the reference fields of a component, one handle at a time.
-class ReferenceVisitor : public FieldVisitor {
+// Passes over every field: a base for visitors that look at only some kinds (which bring in the others
+// with `using FieldSkipper::Field`).
+class FieldSkipper : public FieldVisitor {
 public:
     void Field(const char*, bool&) override {}
     void Field(const char*, int&) override {}
@@ -122,6 +123,14 @@ public:
     void Field(const char*, std::vector<float>&) override {}
     void Field(const char*, std::vector<std::string>&) override {}
     void Field(const char*, EnumSlot) override {}
+    void Field(const char*, RefSlot) override {}
+    void Field(const char*, RefListSlot) override {}
+};
+
+// Sees only the reference fields of a component, one handle at a time.
+class ReferenceVisitor : public FieldSkipper {
+public:
+    using FieldSkipper::Field;
     void Field(const char*, RefSlot slot) override { Reference(*slot.handle); }
     void Field(const char*, RefListSlot slot) override {
         for (size_t i = 0, n = slot.size(slot.list); i < n; ++i) Reference(slot.at(slot.list, i));
