@@ -20,7 +20,8 @@ void BM_TweenTick(benchmark::State& state) {
         platform::MoveTo(*transform, {static_cast<float>(i), 5, 10}, 2.0f)->SetLoops(-1);
     }
     platform::TweenManager& tweens = engine.tweens();
-    tweens.Tick(1.0f / 60);  // takes the new tweens in and starts them
+    tweens.BeginFrame();  // takes the new tweens in
+    tweens.Tick(1.0f / 60);  // and starts them
 
     for (auto _ : state) tweens.Tick(1.0f / 60);
 

@@ -72,27 +72,24 @@ TEST_F(TurnAndFinishTest, AtTheFinishTheRunnerSlidesToTheLineThenRunsAt1200Witho
     TapToStart();
     Carry(1);  // something left for the beds, so the line alone does not win
     ASSERT_TRUE(RunUntilZ(18.8f));
-    platform::Vector3 before = Runner().transform()->position();
     int steps = 0;
-    while (!Body().isKinematic() && steps++ < 20) {
-        before = Runner().transform()->position();
-        Steps(1);
-    }
+    while (!Body().isKinematic() && steps++ < 20) Steps(1);
     ASSERT_TRUE(Body().isKinematic()) << "movement suspended for the slide";
     EXPECT_EQ(Runner().Forward_Speed, 1200);
-    // The slide ends on the line's x and z and takes as long as the speed before the line, 8, needs for the
-    // way there, to a frame either way: the meeting frame's step comes before it, the tween's last frame
-    // runs over.
-    platform::Vector3 target{3, before.y, 20};
-    float seconds = step;
-    while (Body().isKinematic() && seconds < 2) {
+    // From where the meeting frame's step left it, the slide takes as long as the speed before the line, 8,
+    // needs for the way to the line's x and z, and ends on the first frame at or past that time.
+    platform::Vector3 meeting = Runner().transform()->position();
+    platform::Vector3 target{3, meeting.y, 20};
+    const int due = static_cast<int>(std::ceil(glm::distance(meeting, target) / 8 / step - 1e-4f));
+    int frames = 0;
+    while (Body().isKinematic() && frames < 100) {
         Steps(1);
-        seconds += step;
+        ++frames;
     }
+    EXPECT_EQ(frames, due);
     platform::Vector3 end = Runner().transform()->position();
     EXPECT_NEAR(end.x, 3, 1e-3f);
     EXPECT_NEAR(end.z, 20, 1e-3f);
-    EXPECT_NEAR(seconds, glm::distance(before, target) / 8, 1.5f * step);
     EXPECT_FALSE(Runner().isReachEnd) << "a soldier is still carried";
 
     // Then 1200: 24 units a second, and a drag changes nothing on the path.

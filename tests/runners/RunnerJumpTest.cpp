@@ -64,10 +64,7 @@ TEST_F(RunnerJumpTest, TheArcIsLongHighAndTimedAsItShouldBeKinematicThroughoutAn
     EXPECT_NEAR(arcEnd.z - takeOff.z, Charactor::JumpLength, 1e-3f);
     EXPECT_NEAR(arcEnd.x, takeOff.x, 1e-3f);
     EXPECT_NEAR(arcEnd.y, takeOff.y, 1e-3f);
-    // The tween's clock is a float sum of frame times, which falls a hair short of 0.9 after 45 frames of
-    // 0.02 s: the arc ends on the 46th.
-    EXPECT_GE(arcEndedAt - jumpedAt, Charactor::JumpSeconds - 1e-3);
-    EXPECT_LE(arcEndedAt - jumpedAt, Charactor::JumpSeconds + step + 1e-3);
+    EXPECT_NEAR(arcEndedAt - jumpedAt, Charactor::JumpSeconds, 1e-4) << "45 frames of 0.02 s";
     EXPECT_NEAR(landedAt - arcEndedAt, step, 1e-4) << "the first physics step after the arc finds ground";
     EXPECT_FALSE(Body().isKinematic());
     EXPECT_FALSE(CarriedStretcher().isJumping);

@@ -61,10 +61,10 @@ TEST_F(HudTest, TheFingerSweepsAlongTheGuideAndEveryLoopStartsAgainFromItsFirstP
         TheGame().EnterLevel();
         platform::Transform& finger = Piece("FingerImage");
         finger.SetLocalPosition(start);
-        // The overlay's first frame starts the sweep, and the frame's tweens take that frame's step.
+        // The overlay's first frame makes the sweep, which takes its first step in the next frame.
         for (int step = 0; step < 600; ++step) {
             RunFrames(1);
-            double age = (step + 1) * double{frame};
+            double age = step * double{frame};
             platform::Vector3 expected = SweepAt(age, start);
             ASSERT_NEAR(finger.localPosition().x, expected.x, 0.05f) << age;
             ASSERT_NEAR(finger.localPosition().y, expected.y, 0.05f) << age;

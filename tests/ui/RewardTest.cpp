@@ -139,15 +139,14 @@ TEST_P(CoinFlight, EachCoinArrivesOnTimeAddingItsShareUntilTheNextLevelDestroysT
         }
     }
 
-    // Coin i lands 0.7 + 0.045 i s after the click. The tweens made in the click's frame take that frame's
-    // step, so the click's frame is the flight's first and a coin lands within the frame before its time.
-    // Coins 18 and 19 would land at 1.51 and 1.555 s, after the level change at 1.5 s.
+    // Coin i lands 0.7 + 0.045 i s after the click, on the first frame at or past that time: the tweens made
+    // in the click's frame take their first step in the next frame. Coins 18 and 19 would land at 1.51 and 1.555 s, after the level change at 1.5 s.
     ASSERT_EQ(arrivals.size(), 18u);
     for (size_t i = 0; i < arrivals.size(); ++i) {
         SCOPED_TRACE(i);
         const double due = 0.7 + 0.045 * static_cast<double>(i);
-        EXPECT_GE(arrivals[i].first, due - GameSession::frame - 1e-4);
-        EXPECT_LE(arrivals[i].first, due + 1e-4);
+        EXPECT_GE(arrivals[i].first, due - 1e-4);
+        EXPECT_LT(arrivals[i].first, due + GameSession::frame - 1e-4);
         EXPECT_EQ(arrivals[i].second, std::to_string(1000 + flight.perCoin * static_cast<int>(i + 1)));
     }
     EXPECT_NEAR(nextLevelAt, 1.5, 1e-4);

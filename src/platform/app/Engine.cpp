@@ -98,6 +98,7 @@ void Engine::RunFrame(float frameSeconds) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += clamped;
     ++time_.frameCount;
+    tweens_->BeginFrame();
 
     world_.SetInFrame(true);
     RunStage(FrameStage::Input);

@@ -5,7 +5,8 @@
 //   1. input is polled and fingers are dispatched                      (FrameStage::Input)
 //   2. fixed steps of fixedDeltaTime, as many as the accumulated time asks for, at most maxFixedSteps:
 //      FixedUpdate, then the physics step, then contact callbacks       (PhysicsStep, Contacts)
-//   3. Update; then timed routines that are due; then tweens
+//   3. Update; then timed routines that are due; then tweens (those made during this frame wait for the
+//      next: they were made at this frame's time)
 //   4. animation poses and root motion, then the IK pass, then ragdolls (Animation, InverseKinematics,
 //      Ragdolls): a limp body's bones are laid over the animated pose
 //   5. LateUpdate

@@ -1,6 +1,7 @@
 #include "platform/tween/Tween.h"
 
 #include "platform/app/Log.h"
+#include "platform/app/Time.h"
 
 #include <algorithm>
 #include <exception>
@@ -69,15 +70,15 @@ void Tween::Advance(float deltaTime) {
     ticked_ = true;
     if (delayLeft_ > 0) {
         delayLeft_ -= deltaTime;
-        if (delayLeft_ > 0) return;
-        deltaTime = -delayLeft_;
+        if (delayLeft_ > TimeTolerance) return;
+        deltaTime = std::max(-delayLeft_, 0.0f);
         delayLeft_ = 0;
     }
     if (!started_ && !Start()) return;
 
     // Each loop that ends in this step is played to its end; what is left of the step carries over.
-    float time = elapsed_ + deltaTime;
-    while (time >= duration_) {
+    double time = elapsed_ + deltaTime;
+    while (time >= duration_ - TimeTolerance) {
         if (!PlayLoop(duration_)) return EndQuietly();
         if (!IsActive()) return;
         ++loopsDone_;
@@ -86,12 +87,12 @@ void Tween::Advance(float deltaTime) {
             if (IsActive()) Finish();
             return;
         }
-        time -= duration_;
+        time = std::max(time - duration_, 0.0);
         elapsed_ = 0;
         Restart();
     }
     elapsed_ = time;
-    if (!PlayLoop(time)) return EndQuietly();
+    if (!PlayLoop(static_cast<float>(time))) return EndQuietly();
     Updated();
 }
 

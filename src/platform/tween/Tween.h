@@ -94,7 +94,7 @@ private:
     std::function<void()> onUpdate_;
     float delay_ = 0;
     float delayLeft_ = 0;
-    float elapsed_ = 0;  // within the current loop
+    double elapsed_ = 0;  // within the current loop; a double, so that a long loop ends on its frame
     int loops_ = 1;
     int loopsDone_ = 0;
     State state_ = State::Playing;

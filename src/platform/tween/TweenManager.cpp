@@ -13,11 +13,15 @@ void TweenManager::Add(std::shared_ptr<Tween> tween) {
     if (tween) added_.push_back(std::move(tween));
 }
 
-void TweenManager::Tick(float deltaTime) {
+void TweenManager::BeginFrame() {
     if (ticking_) return;
     running_.insert(running_.end(), std::make_move_iterator(added_.begin()),
                     std::make_move_iterator(added_.end()));
     added_.clear();
+}
+
+void TweenManager::Tick(float deltaTime) {
+    if (ticking_) return;
 
     // One pass runs the tweens and packs the live ones to the front. Callbacks may kill any tween or add
     // new ones (to `added_`), but never reorder `running_`.

@@ -16,9 +16,12 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
     ~TweenManager();
 
-    // Runs `tween` from the next Tick on, unless a sequence takes it first.
+    // Runs `tween` from the first Tick of a later frame, unless a sequence takes it first.
     void Add(std::shared_ptr<Tween> tween);
-    // Moves every live tween on by the frame's scaled time; tweens added meanwhile wait for the next Tick.
+    // Called as a frame begins: the tweens added before it run from this frame's Tick. A tween added
+    // during a frame was made at that frame's time, so its first step is the next frame's.
+    void BeginFrame();
+    // Moves every running tween on by the frame's scaled time.
     void Tick(float deltaTime);
     // Kills every tween without completing it.
     void KillAll();

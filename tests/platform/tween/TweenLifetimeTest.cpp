@@ -4,6 +4,8 @@
 #include "platform/app/Time.h"
 #include "platform/scene/World.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,56 @@ TEST_F(TweenLifetime, FinishedTweenHoldingItselfInItsCallbackIsReleased) {
     RunFrames(4);
     EXPECT_TRUE(observer.expired());
 }
+
+// A tween made at some moment ends on the first frame at or past its delay and duration from that moment,
+// at any frame rate. One made during a frame was made at that frame's time, so it takes its first step in
+// the next frame, whether it was made before the frame's tweens ran or after.
+struct MadeAt {
+    const char* name;
+    int fps;
+    std::optional<FrameStage> stage;  // none: between frames
+    float delay;
+};
+
+class TweenClock : public TweenFixture, public ::testing::WithParamInterface<MadeAt> {};
+
+TEST_P(TweenClock, ATweenEndsOnTheFrameItIsDue) {
+    const MadeAt made = GetParam();
+    const float frame = 1.0f / static_cast<float>(made.fps);
+    Transform& t = NewTransform();
+    std::shared_ptr<Tween> tween;
+    auto make = [&] { tween = MoveTo(t, {9, 0, 0}, 0.9f); };
+    if (made.stage) {
+        int hook = engine.AddStageHook(*made.stage, [&] {
+            if (!tween) make();
+        });
+        RunFrames(1, frame);
+        engine.RemoveStageHook(hook);
+        EXPECT_EQ(t.position(), Vector3(0, 0, 0)) << "no step in the frame that made it";
+    } else {
+        make();
+    }
+    ASSERT_TRUE(tween);
+    tween->SetDelay(made.delay);
+
+    const int due = static_cast<int>(std::lround((made.delay + 0.9) * made.fps));
+    RunFrames(due - 1, frame);
+    EXPECT_TRUE(tween->IsActive());
+    EXPECT_LT(t.position().x, 9);
+    RunFrames(1, frame);
+    EXPECT_TRUE(tween->IsComplete());
+    EXPECT_EQ(t.position(), Vector3(9, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TweenClock,
+                         ::testing::Values(MadeAt{"BetweenFramesAt60", 60, std::nullopt, 0},
+                                           MadeAt{"BetweenFramesAt50", 50, std::nullopt, 0},
+                                           MadeAt{"BeforeTheTweensRunAt60", 60, FrameStage::Input, 0},
+                                           MadeAt{"BeforeTheTweensRunAt50", 50, FrameStage::Input, 0},
+                                           MadeAt{"AfterTheTweensRanAt30", 30, FrameStage::Render, 0},
+                                           MadeAt{"DelayedAt60", 60, FrameStage::Input, 0.1f},
+                                           MadeAt{"DelayedAt50", 50, std::nullopt, 0.1f}),
+                         [](const ::testing::TestParamInfo<MadeAt>& param) { return param.param.name; });
 
 TEST_F(TweenLifetime, ShutdownKillsLiveTweensWithoutCallbacks) {
     int completions = 0;
