@@ -14,7 +14,6 @@ void TweenManager::Add(std::shared_ptr<Tween> tween) {
 }
 
 void TweenManager::BeginFrame() {
-    if (ticking_) return;
     running_.insert(running_.end(), std::make_move_iterator(added_.begin()),
                     std::make_move_iterator(added_.end()));
     added_.clear();
