@@ -446,13 +446,6 @@ void PhysicsWorld::Impl::Flush() {
     retiredTriangles.clear();
 }
 
-btRigidBody* PhysicsWorld::Impl::Simulated(const Rigidbody& rb) {
-    // What left has woken what it touched by the time a body is asked about.
-    LeaveTogether();
-    if (rb.record_ && !rb.record_->body) Flush();
-    return rb.record_ ? rb.record_->body.get() : nullptr;
-}
-
 void PhysicsWorld::Impl::Count(std::vector<uint16_t>& on, uint32_t slot, int change) {
     if (slot >= on.size()) on.resize(slot + 1, 0);
     on[slot] = static_cast<uint16_t>(on[slot] + change);

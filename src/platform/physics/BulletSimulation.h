@@ -122,7 +122,13 @@ struct PhysicsWorld::Impl {
     // Carries out the joins, leaves and changes gathered since the last time.
     void Flush();
     // The btRigidBody behind a component, made first if it waits for that; null while it is out of the world.
-    btRigidBody* Simulated(const Rigidbody& rb);
+    // Limp bones ask it of their bodies several times a frame.
+    btRigidBody* Simulated(const Rigidbody& rb) {
+        // What left has woken what it touched by the time a body is asked about.
+        if (!leaving.empty()) LeaveTogether();
+        if (rb.record_ && !rb.record_->body) Flush();
+        return rb.record_ ? rb.record_->body.get() : nullptr;
+    }
     void DropCollider(ColliderRecord& c);
     void DropBody(BodyRecord& b);
     void DropJoint(JointRecord& j);

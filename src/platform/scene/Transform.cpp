@@ -75,8 +75,16 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // Both local values from one look at the parent, and the subtree marked once: the physics writes every
+    // moving body's pose this way after each step.
+    if (parent_) {
+        localPosition_ = parent_->InverseTransformPoint(position);
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
+    } else {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+    }
+    MarkStale();
 }
 
 void Transform::Translate(const Vector3& offset, Space relativeTo) {
