@@ -94,9 +94,10 @@ class IslandWorld final : public btDiscreteDynamicsWorld {
 public:
     // The solver iterations of an island that can touch nothing: no contacts, and every body on a layer that
     // pairs with none (the limbs of the riders on a stretcher). Only its own joints hold it, and no contact
-    // depends on how far they give meanwhile: half of Bullet's ten will do. Limp bones are drawn at their
-    // lengths whatever the joints allow.
-    static constexpr int UntouchableIterations = 5;
+    // depends on how far they give meanwhile: three of Bullet's ten will do for chains no more than three
+    // bodies deep from a kinematic one, as a rider's are. Limp bones are drawn at their lengths whatever the
+    // joints allow.
+    static constexpr int UntouchableIterations = 3;
 
     IslandWorld(Dispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
                 btCollisionConfiguration& configuration);
