@@ -124,6 +124,19 @@ TEST_F(Transforms, MovingAnAncestorMovesEveryDescendantThatWasAlreadyRead) {
     ExpectNear({0, 0, 6}, grandchild->position());
 }
 
+TEST_F(Transforms, PlacingATransformInTheWorldMovesTheDescendantsAlreadyRead) {
+    child->SetParent(parent, false);
+    Transform* grandchild = Placed("Grandchild", {0, 0, 1}, Identity(), {1, 1, 1});
+    grandchild->SetParent(child, false);
+    ExpectNear({3, 2, 3}, grandchild->position());  // caches the whole chain
+    // The child at (7, 8, 9) turned 90 degrees to the left: the grandchild is 2 along the parent's scale,
+    // towards -x.
+    child->SetPositionAndRotation({7, 8, 9}, Euler({0, -90, 0}));
+    ExpectNear({5, 8, 9}, grandchild->position());
+    ExpectSameRotation(Euler({0, -90, 0}), grandchild->rotation());
+    ExpectNear({7, 8, 9}, child->position());
+}
+
 TEST_F(Transforms, TranslateAndRotateInOwnOrWorldSpace) {
     child->SetLocalRotation(Euler({0, 90, 0}));
     child->Translate({0, 0, 1});
