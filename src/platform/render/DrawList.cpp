@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <numbers>
 #include <numeric>
 #include <tuple>
 
@@ -56,6 +57,17 @@ const Mesh* InDetail(const Mesh& mesh, float heightShare) {
          below *= DrawList::LowerDetailStep)
         chosen = chosen->lowDetail();
     return chosen;
+}
+
+// The size by which a shape's detail is chosen. A round shape's facets run around it, so a long thin one (a
+// limb) shows them across its thickness and a flat one (a disc) across its width: the middle one of its three
+// sizes, from its own box and the scale of `model`, whatever way it is turned. The factor keeps a ball's size
+// at the half diagonal of its box, by which the detail steps were set.
+float DetailSize(const Bounds& local, const Matrix4& model) {
+    const Vector3 half = local.extents * Vector3(glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                                 glm::length(Vector3(model[2])));
+    const float middle = std::max(std::min(half.x, half.y), std::min(std::max(half.x, half.y), half.z));
+    return middle * std::numbers::sqrt3_v<float>;
 }
 
 }  // namespace
@@ -137,10 +149,9 @@ void DrawList::Add(const std::vector<MeshRenderer*>& renderers) {
             ++culledCount;
             continue;
         }
-        const float radius = glm::length(box.extents);
-        const Mesh* seenMesh =
-            visibility.depth > 0 ? InDetail(*mesh, radius * viewScale_ / visibility.depth) : mesh;
-        const Mesh* castMesh = InDetail(*mesh, radius * shadowScale_);
+        const float size = DetailSize(mesh->bounds(), model);
+        const Mesh* seenMesh = visibility.depth > 0 ? InDetail(*mesh, size * viewScale_ / visibility.depth) : mesh;
+        const Mesh* castMesh = InDetail(*mesh, size * shadowScale_);
         for (int subMesh = 0; subMesh < mesh->subMeshCount(); ++subMesh) {
             size_t slot = std::min(static_cast<size_t>(subMesh), renderer->sharedMaterials.size() - 1);
             const Material* material = renderer->sharedMaterials[slot].get();

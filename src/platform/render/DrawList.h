@@ -11,8 +11,9 @@
 // the sun and the shadows, fogged like the rest.
 // A mesh renderer whose mesh has a coarser version draws that one where it covers less than LowDetailBelow of
 // the screen's height, and that version's own coarser one below LowerDetailStep of that, and so on; it casts
-// its shadow the same way by its share of the shadow map's height. A long course stays cheap without a
-// visible change.
+// its shadow the same way by its share of the shadow map's height. What counts is the size its facets show
+// at: the thickness of a long thin shape, such as a limb, not its length. A long course and a tall stack of
+// soldiers stay cheap without a visible change.
 
 #include "platform/math/Math.h"
 #include "platform/render/Bounds.h"

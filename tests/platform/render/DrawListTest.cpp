@@ -158,6 +158,46 @@ TEST_F(DrawListTest, SmallFarShapesDrawAndCastWithTheirLowDetailMeshes) {
     }
 }
 
+// A round shape's detail goes by the size its facets show at: a limb's thickness however long it is and
+// whichever way it lies, a disc's width however thin it is. Seen from 10 m, a limb 0.15 m thick covers
+// about 2% of the screen's height; the same limb judged by its length would cover 5%, and a disc judged by
+// its thickness would be drawn at its coarsest. In the 40 m shadow box the limb covers under 1%.
+TEST_F(DrawListTest, LongAndFlatRoundShapesChooseTheirDetailByTheSizeTheirFacetsShow) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({60, 0, 0});
+    sun->AddComponent<Light>();
+    struct Case {
+        const char* what;
+        PrimitiveType type;
+        Vector3 scale;
+        float roll, distance;
+        int seenLevel, castLevel;
+    };
+    const Case cases[] = {
+        {"an upright limb", PrimitiveType::Capsule, {0.15f, 0.25f, 0.15f}, 0, 10, 1, 2},
+        {"a lying limb", PrimitiveType::Capsule, {0.15f, 0.25f, 0.15f}, 90, 10, 1, 2},
+        {"a near limb", PrimitiveType::Capsule, {0.15f, 0.25f, 0.15f}, 0, 5, 0, 2},
+        {"a thin pole", PrimitiveType::Cylinder, {0.1f, 2, 0.1f}, 0, 20, 2, 2},
+        {"a disc", PrimitiveType::Cylinder, {2, 0.05f, 2}, 0, 30, 0, 0},
+    };
+    auto level = [](PrimitiveType type, int n) {
+        const Mesh* mesh = PrimitiveMesh(type);
+        for (int i = 0; i < n; ++i) mesh = mesh->lowDetail();
+        return mesh;
+    };
+    for (const Case& c : cases) {
+        GameObject* shape = AddShape(c.type, {0, 1, c.distance}, {1, 1, 1, 1});
+        shape->transform()->SetLocalScale(c.scale);
+        shape->transform()->SetEulerAngles({0, 0, c.roll});
+        const DrawList& list = Build();
+        ASSERT_EQ(list.batches.size(), 1u) << c.what;
+        EXPECT_EQ(list.batches[0].look.mesh, level(c.type, c.seenLevel)) << c.what;
+        ASSERT_EQ(list.shadowBatches.size(), 1u) << c.what;
+        EXPECT_EQ(list.shadowBatches[0].look.mesh, level(c.type, c.castLevel)) << c.what;
+        DestroyImmediate(shape);
+    }
+}
+
 // Quads of one colour at given points, drawn the way particles and labels are.
 class QuadSource final : public InstanceSource {
 public:
