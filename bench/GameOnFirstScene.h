@@ -35,6 +35,11 @@ public:
         return count;
     }
 
+    // Frames of the game at 60 a second.
+    void PlayFrames(int frames) {
+        for (int i = 0; i < frames; ++i) engine_.RunFrame(1.0f / 60);
+    }
+
     // Every entry from now on builds `map`.
     void ChooseMap(int map) {
         game::GameLaunch& launch = *game::GameLaunch::Instance();
