@@ -74,15 +74,18 @@ public:
     // The engine's one T, made on first use.
     template <class T>
     T& service() {
+        if (T* known = Known<T>::In(*this)) return *known;
         std::unique_ptr<EngineService>& slot = services_[std::type_index(typeid(T))];
         if (!slot) slot = std::make_unique<T>(*this);
-        return static_cast<T&>(*slot);
+        return Known<T>::Note(*this, static_cast<T&>(*slot));
     }
     // The engine's T if it has been made, else null.
     template <class T>
     T* findService() {
+        if (T* known = Known<T>::In(*this)) return known;
         auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        if (it == services_.end() || !it->second) return nullptr;
+        return &Known<T>::Note(*this, static_cast<T&>(*it->second));
     }
 
     using StageHook = std::function<void()>;
@@ -103,6 +106,20 @@ public:
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
 
 private:
+    // The last engine run that looked up its T, and that T: components look services up by the thousand
+    // at a level's entry, and a service, once made, lives as long as its engine.
+    template <class T>
+    struct Known {
+        static inline uint64_t run = 0;
+        static inline T* service = nullptr;
+        static T* In(const Engine& engine) { return run == engine.runId_ ? service : nullptr; }
+        static T& Note(const Engine& engine, T& found) {
+            run = engine.runId_;
+            service = &found;
+            return found;
+        }
+    };
+
     void RunStage(FrameStage stage);
     void RunFixedSteps();
 
