@@ -427,20 +427,20 @@ void PhysicsWorld::Impl::FormJoint(JointRecord& j) {
 void PhysicsWorld::Impl::Flush() {
     LeaveTogether();
     while (!dirtyColliders.empty() || !dirtyBodies.empty() || !dirtyJoints.empty()) {
-        std::vector<ColliderRecord*> colliderBatch = std::move(dirtyColliders);
-        dirtyColliders.clear();
+        colliderBatch.swap(dirtyColliders);
         for (ColliderRecord* c : colliderBatch) {
             c->dirty = false;
             Place(*c);
         }
+        colliderBatch.clear();
         // What the colliders left goes before the bodies join.
         LeaveTogether();
-        std::vector<BodyRecord*> bodyBatch = std::move(dirtyBodies);
-        dirtyBodies.clear();
+        bodyBatch.swap(dirtyBodies);
         for (BodyRecord* b : bodyBatch) BuildBody(*b);
-        std::vector<JointRecord*> jointBatch = std::move(dirtyJoints);
-        dirtyJoints.clear();
+        bodyBatch.clear();
+        jointBatch.swap(dirtyJoints);
         for (JointRecord* j : jointBatch) FormJoint(*j);
+        jointBatch.clear();
     }
     retiredShapes.clear();
     retiredTriangles.clear();

@@ -5,6 +5,7 @@
 #include "platform/physics/BulletConversions.h"
 #include "platform/physics/Pose.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/ObjectPool.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -23,6 +24,13 @@ namespace physics_internal {
 struct BodyRecord;
 struct JointRecord;
 
+// Records come and go by the thousand at a level change, like the components they stand for, and from the
+// same pool.
+struct Pooled {
+    static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) { object_pool::Free(block, size); }
+};
+
 // How a simulation object names its owner: a body record, or a collider record with an object of its own.
 enum ObjectOwner : int { OwnedByBody = 1, OwnedByCollider = 2 };
 
@@ -31,7 +39,7 @@ inline int GroupOf(int layer) { return static_cast<int>(1u << layer); }
 
 // One collider in the world: a part of its body's shape, or an object of its own (a static collider, or a
 // trigger, which follows its body when it has one).
-struct ColliderRecord {
+struct ColliderRecord : Pooled {
     Collider* collider;
     Transform* transform;  // the collider's, kept at hand for the checks of every step
     GameObject* owner;
@@ -51,7 +59,7 @@ struct ColliderRecord {
     int layer = 0;         // in the filter of its own object
 };
 
-struct BodyRecord {
+struct BodyRecord : Pooled {
     // What every step looks at, side by side: whether the transform was moved or the layer changed.
     Transform* transform;
     GameObject* owner;
@@ -85,7 +93,7 @@ struct BodyRecord {
     }
 };
 
-struct JointRecord {
+struct JointRecord : Pooled {
     Joint* joint;
     size_t index = 0;  // in the world's joints
     BodyRecord* a = nullptr;

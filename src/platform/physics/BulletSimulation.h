@@ -47,6 +47,11 @@ struct PhysicsWorld::Impl {
     std::vector<uint16_t> collidersOn, bodiesOn;
     std::vector<BodyRecord*> dirtyBodies;
     std::vector<JointRecord*> dirtyJoints;
+    // What a flush takes from the dirty lists, the storage kept for the next one: a level's ragdolls
+    // flush one after the other.
+    std::vector<ColliderRecord*> colliderBatch;
+    std::vector<BodyRecord*> bodyBatch;
+    std::vector<JointRecord*> jointBatch;
     // Joints that found a body missing when they were last formed.
     std::vector<JointRecord*> waitingJoints;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
