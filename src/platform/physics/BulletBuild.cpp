@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 namespace platform {
 
@@ -83,9 +82,9 @@ BodyRecord* PhysicsWorld::Impl::OwnerOf(const Collider& c) const {
     for (Transform* t = c.transform(); t; t = t->parent())
         if (Carries(bodiesOn, *t->gameObject()))
             for (const auto& component : t->gameObject()->components()) {
-                // Told by its exact type, Rigidbody being final, and without a list of them.
+                // Told by the kind remembered for its class, and without a list of them.
                 const Component& held = *component;
-                if (typeid(held) != typeid(Rigidbody)) continue;
+                if (!KindOf<Rigidbody>::Holds(held)) continue;
                 if (auto* rb = static_cast<const Rigidbody*>(&held); rb->IsAlive() && rb->record_)
                     return rb->record_;
             }

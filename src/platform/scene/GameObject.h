@@ -107,14 +107,12 @@ private:
     GameObject(std::string name, Scene* scene, size_t components = 1);
     Component* Attach(std::unique_ptr<Component> component);
 
-    // A component of a final type is told by its exact type, a compare of two names at most, where a cast
-    // searches the component's class hierarchy: a level's lookups spent a tenth of its entry in casts. Of
-    // other component classes, what each concrete class is was remembered.
+    // What each concrete class is was remembered, where a cast searches the component's class hierarchy
+    // (a level's lookups spent a tenth of its entry in casts), and where even telling a final type by its
+    // exact type compares the two types' names whenever they differ.
     template <class T>
     static T* As(Component* c) {
-        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else if constexpr (std::is_base_of_v<Component, T>)
+        if constexpr (std::is_base_of_v<Component, T>)
             return KindOf<T>::Holds(*c) ? static_cast<T*>(c) : nullptr;
         else
             return dynamic_cast<T*>(c);

@@ -58,8 +58,8 @@ TEST_F(ComponentQueries, GetComponentFindsTheFirstOfTheTypeOrADerivedOne) {
     EXPECT_EQ(childMarker1, childMarker2->GetComponent<Marker>());
 }
 
-// A lookup by a class that is not final remembers what each concrete class is; asked of every registered
-// class, twice, it must agree with a cast every time.
+// A lookup remembers what each concrete class is, whether the class looked for is final or not; asked of
+// every registered class, twice, it must agree with a cast every time.
 TEST_F(ComponentQueries, ALookupByABaseClassFindsExactlyTheComponentsACastWould) {
     std::vector<GameObject*> holders;
     for (const std::string& name : ComponentRegistry::Names()) {
@@ -85,6 +85,8 @@ TEST_F(ComponentQueries, ALookupByABaseClassFindsExactlyTheComponentsACastWould)
         expectSameAsCast(static_cast<Joint*>(nullptr), "Joint");
         expectSameAsCast(static_cast<Behaviour*>(nullptr), "Behaviour");
         expectSameAsCast(static_cast<Transform*>(nullptr), "Transform");
+        expectSameAsCast(static_cast<Rigidbody*>(nullptr), "Rigidbody");
+        expectSameAsCast(static_cast<HingeJoint*>(nullptr), "HingeJoint");
     }
 }
 
