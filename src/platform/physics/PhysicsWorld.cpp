@@ -56,16 +56,7 @@ PhysicsWorld::~PhysicsWorld() {
     impl_->LeaveTogether();
 }
 
-PhysicsWorld& PhysicsWorld::Current() {
-    // Queries run hundreds of times a frame: the service is looked up once per engine.
-    static uint64_t run = 0;
-    static PhysicsWorld* current = nullptr;
-    if (run != Engine::CurrentRunId() || !current) {
-        current = &Engine::Current().service<PhysicsWorld>();
-        run = Engine::CurrentRunId();
-    }
-    return *current;
-}
+PhysicsWorld& PhysicsWorld::Current() { return Engine::Current().service<PhysicsWorld>(); }
 
 Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
 
