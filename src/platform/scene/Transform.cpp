@@ -39,9 +39,15 @@ Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorld
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
-void Transform::SetPosition(const Vector3& position) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+Vector3 Transform::LocalPositionOf(const Vector3& position) const {
+    return parent_ ? parent_->InverseTransformPoint(position) : position;
 }
+
+Quaternion Transform::LocalRotationOf(const Quaternion& rotation) const {
+    return parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation;
+}
+
+void Transform::SetPosition(const Vector3& position) { SetLocalPosition(LocalPositionOf(position)); }
 
 void Transform::SetLocalPosition(const Vector3& position) {
     localPosition_ = position;
@@ -53,9 +59,7 @@ Quaternion Transform::rotation() const {
     return worldRotation_;
 }
 
-void Transform::SetRotation(const Quaternion& rotation) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
-}
+void Transform::SetRotation(const Quaternion& rotation) { SetLocalRotation(LocalRotationOf(rotation)); }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
     localRotation_ = glm::normalize(rotation);
@@ -75,15 +79,9 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    // Both local values from one look at the parent, and the subtree marked once: the physics writes every
-    // moving body's pose this way after each step.
-    if (parent_) {
-        localPosition_ = parent_->InverseTransformPoint(position);
-        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
-    } else {
-        localPosition_ = position;
-        localRotation_ = glm::normalize(rotation);
-    }
+    // The subtree marked once: the physics writes every moving body's pose this way after each step.
+    localPosition_ = LocalPositionOf(position);
+    localRotation_ = glm::normalize(LocalRotationOf(rotation));
     MarkStale();
 }
 

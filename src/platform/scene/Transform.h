@@ -79,6 +79,9 @@ private:
     friend class World;
 
     void MarkStale();
+    // The local values that put this transform at a world position or rotation under its parent.
+    Vector3 LocalPositionOf(const Vector3& position) const;
+    Quaternion LocalRotationOf(const Quaternion& rotation) const;
     void Refresh() const;
     // Sets the local values that give this world placement under the current parent.
     void SetWorldPlacement(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
